@@ -1,0 +1,158 @@
+#include "host/memory_arena.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace host {
+namespace {
+
+struct ControlBlock {
+  std::uint16_t size_paragraphs;  // paragraphs after the control paragraph
+  bool in_use;
+};
+
+struct Arena {
+  std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(1u << 20);
+  // Keyed by the segment of each block's control paragraph; blocks tile the
+  // arena without gaps.
+  std::map<std::uint16_t, ControlBlock> blocks;
+  std::uint16_t first_segment = 0;
+  std::uint16_t end_segment = 0;
+};
+
+Arena& TheArena() {
+  static Arena arena;
+  return arena;
+}
+
+using BlockIter = std::map<std::uint16_t, ControlBlock>::iterator;
+
+BlockIter FindBlock(std::uint16_t data_segment) {
+  auto& blocks = TheArena().blocks;
+  if (data_segment == 0) return blocks.end();
+  auto it = blocks.find(static_cast<std::uint16_t>(data_segment - 1));
+  if (it == blocks.end() || !it->second.in_use) return blocks.end();
+  return it;
+}
+
+// Joins every run of adjacent free blocks into one.
+void Coalesce() {
+  auto& blocks = TheArena().blocks;
+  for (auto it = blocks.begin(); it != blocks.end();) {
+    auto next = std::next(it);
+    if (next != blocks.end() && !it->second.in_use && !next->second.in_use) {
+      it->second.size_paragraphs =
+          static_cast<std::uint16_t>(it->second.size_paragraphs + 1 + next->second.size_paragraphs);
+      blocks.erase(next);
+    } else {
+      it = next;
+    }
+  }
+}
+
+// Cuts block `it` down to `paragraphs`, turning the rest into a free block.
+void Split(BlockIter it, std::uint16_t paragraphs) {
+  const std::uint16_t rest = static_cast<std::uint16_t>(it->second.size_paragraphs - paragraphs);
+  if (rest == 0) return;
+  it->second.size_paragraphs = paragraphs;
+  const auto control = static_cast<std::uint16_t>(it->first + 1 + paragraphs);
+  TheArena().blocks[control] = ControlBlock{static_cast<std::uint16_t>(rest - 1), false};
+}
+
+}  // namespace
+
+std::uint16_t BootArena(std::uint16_t first_segment, std::uint16_t end_segment) {
+  Arena& arena = TheArena();
+  std::fill(arena.memory.begin(), arena.memory.end(), std::uint8_t{0});
+  arena.blocks.clear();
+  arena.first_segment = first_segment;
+  arena.end_segment = end_segment;
+  arena.blocks[first_segment] =
+      ControlBlock{static_cast<std::uint16_t>(end_segment - first_segment - 1), true};
+  return static_cast<std::uint16_t>(first_segment + 1);
+}
+
+std::uint16_t ArenaLargestFree() {
+  std::uint16_t largest = 0;
+  for (const auto& [control, block] : TheArena().blocks) {
+    if (!block.in_use) largest = std::max(largest, block.size_paragraphs);
+  }
+  return largest;
+}
+
+std::uint16_t ArenaAllocate(std::uint16_t paragraphs, DosError& error) {
+  Coalesce();
+  auto& blocks = TheArena().blocks;
+  for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+    if (it->second.in_use || it->second.size_paragraphs < paragraphs) continue;
+    // The rest becomes a free block of its own (of size 0 when only its
+    // control paragraph fits, as DOS leaves it).
+    it->second.in_use = true;
+    Split(it, paragraphs);
+    error = DosError::kNone;
+    return static_cast<std::uint16_t>(it->first + 1);
+  }
+  error = DosError::kInsufficientMemory;
+  return ArenaLargestFree();
+}
+
+void ArenaFree(std::uint16_t segment, DosError& error) {
+  auto it = FindBlock(segment);
+  if (it == TheArena().blocks.end()) {
+    error = DosError::kInvalidMemoryBlock;
+    return;
+  }
+  it->second.in_use = false;
+  Coalesce();
+  error = DosError::kNone;
+}
+
+std::uint16_t ArenaResize(std::uint16_t segment, std::uint16_t paragraphs, DosError& error) {
+  auto& blocks = TheArena().blocks;
+  Coalesce();
+  auto it = FindBlock(segment);
+  if (it == blocks.end()) {
+    error = DosError::kInvalidMemoryBlock;
+    return 0;
+  }
+  if (paragraphs <= it->second.size_paragraphs) {
+    Split(it, paragraphs);
+    Coalesce();
+    error = DosError::kNone;
+    return paragraphs;
+  }
+  auto next = std::next(it);
+  std::uint32_t available = it->second.size_paragraphs;
+  if (next != blocks.end() && !next->second.in_use) available += 1u + next->second.size_paragraphs;
+  if (paragraphs > available) {
+    error = DosError::kInsufficientMemory;
+    return static_cast<std::uint16_t>(available);
+  }
+  if (available != it->second.size_paragraphs) {
+    it->second.size_paragraphs = static_cast<std::uint16_t>(available);
+    blocks.erase(next);
+  }
+  Split(it, paragraphs);
+  error = DosError::kNone;
+  return paragraphs;
+}
+
+std::uint16_t ArenaBlockSize(std::uint16_t segment) {
+  auto it = FindBlock(segment);
+  return it == TheArena().blocks.end() ? 0 : it->second.size_paragraphs;
+}
+
+std::span<std::uint8_t> ArenaBlock(std::uint16_t segment) {
+  const std::uint16_t size = ArenaBlockSize(segment);
+  if (size == 0) return {};
+  return {TheArena().memory.data() + std::size_t{segment} * 16, std::size_t{size} * 16};
+}
+
+std::uint8_t* ArenaAddress(std::uint16_t segment, std::uint16_t offset) {
+  const std::size_t linear = (std::size_t{segment} * 16 + offset) & 0xFFFFF;
+  return TheArena().memory.data() + linear;
+}
+
+}  // namespace host

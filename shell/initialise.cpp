@@ -1,0 +1,171 @@
+#include "shell/initialise.h"
+
+#include <cstring>
+#include <string>
+
+#include "host/memory_arena.h"
+#include "shell/driver_loading.h"
+#include "shell/program.h"
+#include "shell/shutdown.h"
+#include "ui/console_channels.h"
+
+namespace shell {
+namespace {
+
+constexpr ui::DosStatus kIncompatible = 10;
+
+void ConsoleLine(std::string_view text) {
+  ui::WriteText(ui::kConsoleChannel, text);
+  ui::WriteLine(ui::kConsoleChannel);
+}
+
+bool IsParsmith() { return Shell().profile->kind == ProgramKind::kParsmith; }
+
+// Reads the configuration file into the overlay block, as the overlay would
+// be loaded there. Returns the number of bytes read; `status` is 2 when there
+// is no file, 8 when it does not fit the block.
+std::size_t ReadConfigurationFile(std::uint16_t block, ui::DosStatus& status) {
+  std::string name(kConfigurationFile);
+  const std::uint16_t handle = ui::FileOpen(name, 0, status);
+  if (status != 0) return 0;
+  std::span<std::uint8_t> bytes = host::ArenaBlock(block);
+  const std::uint16_t count =
+      ui::FileRead(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size() - 1), status);
+  if (status == 0 && count == bytes.size() - 1) {
+    std::uint8_t extra;
+    ui::DosStatus extra_status;
+    if (ui::FileRead(handle, &extra, 1, extra_status) != 0) status = 8;  // "Memory Limit"
+  }
+  ui::DosStatus close_status;
+  ui::FileClose(handle, close_status);
+  return status == 0 ? count : 0;
+}
+
+void FailConfigurationLoad(ui::DosStatus status) {
+  if (IsParsmith()) {
+    ui::WriteText(ui::kConsoleChannel, "While loading \"");
+    ui::WriteText(ui::kConsoleChannel, kConfigurationFile);
+    ConsoleLine("\"");
+  }
+  ShutdownAndExit(status);
+}
+
+}  // namespace
+
+void LoadConfiguration() {
+  ShellState& shell = Shell();
+  ui::DosStatus status = 0;
+  shell.macro_segment = ui::MemAlloc(kOverlayBlockParagraphs, status);
+  if (status != 0) ShutdownAndExit(status);
+
+  ui::WriteText(ui::kConsoleChannel, "Loading \"");
+  ui::WriteText(ui::kConsoleChannel, kConfigurationFile);
+  ConsoleLine("\"");
+
+  const std::size_t length = ReadConfigurationFile(shell.macro_segment, status);
+  if (status == 2) {
+    shell.config = DefaultConfiguration();  // no file: the built-in installation
+  } else if (status != 0) {
+    FailConfigurationLoad(status);
+  } else {
+    const std::span<std::uint8_t> block = host::ArenaBlock(shell.macro_segment);
+    const std::string_view text(reinterpret_cast<const char*>(block.data()), length);
+    ConfigurationResult result = ParseConfiguration(text);
+    if (!result.configuration) {
+      ConsoleLine("This file is incompatible.");
+      std::string where(kConfigurationFile);
+      if (result.fault.line > 0) where += " line " + std::to_string(result.fault.line);
+      ConsoleLine(where + ": " + result.fault.reason);
+      ShutdownAndExit(kIncompatible);
+    }
+    shell.config = std::move(*result.configuration);
+  }
+}
+
+void SetUpBuffers() {
+  ShellState& shell = Shell();
+  ui::DosStatus status = 0;
+  const std::uint16_t macro_paragraphs = MacroBufferParagraphs(shell.config.MacroBufferBytes);
+  ui::MemResize(shell.macro_segment, macro_paragraphs, status);
+  if (status != 0) ShutdownAndExit(status);
+  shell.macro_capacity_bytes = std::uint32_t{macro_paragraphs} * 16;
+
+  if (!IsParsmith()) {
+    const std::uint16_t paragraphs = HierarchyBufferParagraphs(shell.config.HierarchyBufferBytes);
+    shell.hierarchy_segment = ui::MemAlloc(paragraphs, status);
+    if (status != 0) ShutdownAndExit(status);
+    shell.hierarchy_capacity_bytes = std::uint32_t{paragraphs} * 16;
+    host::ArenaBlock(shell.hierarchy_segment)[0] = 0;
+    shell.hierarchy_fill = 0;
+  }
+
+  constexpr std::string_view kHome = "Racod\\";
+  shell.LibraryDirectory.fill(0);
+  shell.LibraryDirectory[0] = static_cast<std::uint8_t>(kHome.size());
+  std::memcpy(shell.LibraryDirectory.data() + 1, kHome.data(), kHome.size());
+  if (!IsParsmith()) shell.sheet_tables = DeriveSheetTables(shell.config.SheetSizes);
+}
+
+void BindDisplayDriver() {
+  ShellState& shell = Shell();
+  const std::string path = "Racod\\" + std::string(shell.config.Driver());
+  ui::WriteText(ui::kConsoleChannel, "Loading \"");
+  ui::WriteText(ui::kConsoleChannel, path);
+  ui::WriteText(ui::kConsoleChannel, "\"");
+
+  ui::DosStatus status = 0;
+  drivers::DriverEntryRecord record;
+  shell.driver_segment = ui::MemAlloc(kOverlayBlockParagraphs, status);
+  if (status == 0) status = LoadDriverModule(path, record);
+  ui::WriteLine(ui::kConsoleChannel);
+  if (status != 0) {
+    ConsoleLine("An Error was encountered during the loading of this driver");
+    ShutdownAndExit(status);
+  }
+  if (record.DriverInterfaceVersion != drivers::kDriverInterfaceVersion ||
+      record.Dispatcher == nullptr) {
+    ConsoleLine(IsParsmith() ? "This driver is incompatible with the program"
+                             : "This file is incompatible.");
+    ShutdownAndExit(kIncompatible);
+  }
+  shell.drivers.ScreenDriver = record.Dispatcher;
+  SelectScreenDriver();
+  ui::WriteLine(ui::kConsoleChannel);
+}
+
+void SelectScreenDriver() {
+  DriverSlots& slots = Shell().drivers;
+  slots.CurrentDriver = slots.ScreenDriver;
+  slots.ScreenSelected = true;
+}
+
+bool SelectHardcopyDriver() {
+  DriverSlots& slots = Shell().drivers;
+  if (slots.HardcopySlot == nullptr) return false;
+  slots.CurrentDriver = slots.HardcopySlot;
+  slots.ScreenSelected = false;
+  return true;
+}
+
+void Initialise() {
+  ConsoleLine(Shell().profile->banner);
+  LoadConfiguration();
+  SetUpBuffers();
+  BindDisplayDriver();
+}
+
+std::uint16_t PeekConfiguredMemoryKib() {
+  std::string name(kConfigurationFile);
+  ui::DosStatus status = 0;
+  const std::uint16_t handle = ui::FileOpen(name, 0, status);
+  if (status != 0) return kDefaultMemoryKib;
+  std::string text(32768, '\0');
+  const std::uint16_t count =
+      ui::FileRead(handle, text.data(), static_cast<std::uint16_t>(text.size()), status);
+  ui::FileClose(handle, status);
+  text.resize(count);
+  const ConfigurationResult result = ParseConfiguration(text);
+  return result.configuration ? result.configuration->MemoryKib : kDefaultMemoryKib;
+}
+
+}  // namespace shell

@@ -1,0 +1,32 @@
+// Initialisation: configuration, memory blocks and display-driver binding.
+#pragma once
+
+#include <string_view>
+
+#include "ui/dos_services.h"
+
+namespace shell {
+
+inline constexpr std::string_view kConfigurationFile = "RACOD.OVL";
+inline constexpr std::uint16_t kOverlayBlockParagraphs = 2048;  // 32 KiB
+
+// Runs the start-up steps of the running program's profile, in order:
+// banner, configuration, macro and hierarchy buffers, tables, then the
+// display driver. Every failure ends the program with its message and code.
+void Initialise();
+
+// The separate steps, for the programs and for tests.
+void LoadConfiguration();
+void SetUpBuffers();
+void BindDisplayDriver();
+
+void SelectScreenDriver();
+// Switches drawing to the hardcopy slot; returns whether it switched.
+bool SelectHardcopyDriver();
+
+// The free conventional memory a configuration file asks the machine to boot
+// with; the default when there is no file or it cannot be understood (the
+// start-up reports that later).
+std::uint16_t PeekConfiguredMemoryKib();
+
+}  // namespace shell

@@ -1,0 +1,29 @@
+#include "shell/shutdown.h"
+
+#include "host/machine.h"
+#include "shell/program.h"
+#include "ui/dos_error_text.h"
+
+namespace shell {
+namespace {
+
+void (*g_remove_handlers)() = nullptr;
+
+}  // namespace
+
+void SetRemoveHandlers(void (*remove_handlers)()) { g_remove_handlers = remove_handlers; }
+
+void ExitProgram(std::uint8_t code) {
+  ui::PrintDosError(code);
+  host::TerminateProgram(code);
+}
+
+void ShutdownAndExit(std::uint8_t code) {
+  Shell().drivers.CurrentDriver(static_cast<std::uint16_t>(drivers::DriverFunction::kCloseGraphics),
+                                nullptr, 0);
+  if (g_remove_handlers != nullptr) g_remove_handlers();
+  if (code != 0) host::RingBell();
+  ExitProgram(code);
+}
+
+}  // namespace shell

@@ -1,0 +1,50 @@
+#include "shell/startup.h"
+
+#include "host/machine.h"
+#include "host/memory_arena.h"
+#include "shell/initialise.h"
+#include "shell/shutdown.h"
+#include "ui/console_channels.h"
+
+namespace shell {
+namespace {
+
+bool g_started = false;
+
+}  // namespace
+
+void ForgetStartupForTesting() { g_started = false; }
+
+void StartProgram(const ProgramProfile& profile, std::string_view command_tail,
+                  std::uint16_t program_segment) {
+  // Entered a second time in the same run: straight to program exit.
+  if (g_started) host::TerminateProgram(0);
+  g_started = true;
+
+  ResetShell(profile);
+  ShellState& shell = Shell();
+  shell.program_segment = program_segment;
+  shell.command_line = ScanCommandTail(command_tail);
+
+  if (host::GetDosVersion().major == 0) {
+    ui::WriteText(ui::kConsoleChannel, kOldDosMessage);
+    ui::WriteLine(ui::kConsoleChannel);
+    host::TerminateProgram(0);
+  }
+
+  ui::DosStatus status = 0;
+  ui::MemResize(shell.program_segment, profile.load_size_paragraphs, status);
+  if (status != 0) ExitProgram(status);
+}
+
+void RunProgram(const ProgramProfile& profile, int argc, char** argv) {
+  const std::uint16_t kib = PeekConfiguredMemoryKib();
+  const auto end = static_cast<std::uint16_t>(host::kDefaultFirstSegment + kib * 64u);
+  const std::uint16_t program = host::BootArena(
+      host::kDefaultFirstSegment, end < host::kConventionalEnd ? end : host::kConventionalEnd);
+  StartProgram(profile, CommandTailFromArguments(argc, argv), program);
+  Initialise();
+  ShutdownAndExit(0);
+}
+
+}  // namespace shell

@@ -1,0 +1,23 @@
+// A driver module for start-up tests. It reports the interface version it
+// was built with and writes the number of every function called on it to
+// standard output as "[n]", so a test can see what the program sent.
+#include <unistd.h>
+
+#include <string>
+
+#include "drivers/common/driver_interface.h"
+
+namespace {
+
+drivers::DriverResult Dispatch(std::uint16_t function, const drivers::DriverArg*, std::size_t) {
+  const std::string note = "[" + std::to_string(function) + "]";
+  [[maybe_unused]] const ssize_t n = ::write(1, note.data(), note.size());
+  return {};
+}
+
+}  // namespace
+
+extern "C" void RacodDriverEntry(drivers::DriverEntryRecord* record) {
+  record->DriverInterfaceVersion = RECORDING_DRIVER_VERSION;
+  record->Dispatcher = Dispatch;
+}

@@ -1,0 +1,247 @@
+// The programs' start-up as a user meets it: each case runs the real
+// executable in a fresh folder and compares its console bytes and exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/machine.h"
+#include "host/memory_arena.h"
+#include "shell/startup.h"
+#include "tests/host/test_folder.h"
+#include "tests/ui/stdout_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TestFolder;
+
+struct RunResult {
+  std::string output;
+  int exit_code = -1;
+};
+
+RunResult RunIn(const char* program, const fs::path& folder, const std::string& argument = {}) {
+  const fs::path output_file = folder / ".stdout";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    FILE* out = std::fopen(output_file.c_str(), "wb");
+    ::dup2(::fileno(out), 1);
+    ::unsetenv("RACOD_NOW");
+    if (argument.empty()) {
+      ::execl(program, program, static_cast<char*>(nullptr));
+    } else {
+      ::execl(program, program, argument.c_str(), static_cast<char*>(nullptr));
+    }
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  RunResult result;
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(output_file, std::ios::binary);
+  result.output.assign(std::istreambuf_iterator<char>(in), {});
+  fs::remove(output_file);
+  return result;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+const std::string kTreskBanner = "Tresk Schematic Editor  Version 1.00\r\n";
+const std::string kParsmithBanner = "Parsmith Part Library Editor  Version 1.00\r\n";
+const std::string kLoadingOverlay = "Loading \"RACOD.OVL\"\r\n";
+
+std::string ConfigNaming(const std::string& driver) {
+  return "racod-configuration 1\ndriver " + driver + "\n";
+}
+
+TEST(Startup, GarbageConfigurationIsIncompatible) {
+  TestFolder folder;
+  WriteFile(folder.path() / "RACOD.OVL", std::string("\x4d\x5a\x90\x00garbage\n", 12));
+  const RunResult run = RunIn(RACOD_TRESK_PATH, folder.path());
+  EXPECT_EQ(run.exit_code, 10);
+  EXPECT_EQ(run.output, kTreskBanner + kLoadingOverlay +
+                            "This file is incompatible.\r\n"
+                            "RACOD.OVL line 1: the line holds a control character\r\n"
+                            "\r\nMSDOS Error # 10Bad Environment     \r\n");
+}
+
+TEST(Startup, ParsmithRefusesAnIncompatibleConfigurationToo) {
+  TestFolder folder;
+  WriteFile(folder.path() / "racod.ovl", "racod-configuration 1\nsheet 2 0 0 0 0 0\n");
+  const RunResult run = RunIn(RACOD_PARSMITH_PATH, folder.path());
+  EXPECT_EQ(run.exit_code, 10);
+  EXPECT_EQ(run.output, kParsmithBanner + kLoadingOverlay +
+                            "This file is incompatible.\r\n"
+                            "RACOD.OVL line 2: size A: the unit length (row 2) must not be 0\r\n"
+                            "\r\nMSDOS Error # 10Bad Environment     \r\n");
+}
+
+TEST(Startup, WithoutAConfigurationTheDefaultsReachTheDriver) {
+  TestFolder folder;
+  const RunResult run = RunIn(RACOD_TRESK_PATH, folder.path());
+  const std::string expected_start =
+      kTreskBanner + kLoadingOverlay + "Loading \"Racod\\EGADRV.DRV\"\r\n";
+  EXPECT_EQ(run.output.substr(0, expected_start.size()), expected_start);
+}
+
+TEST(Startup, MissingDriver) {
+  TestFolder folder;
+  WriteFile(folder.path() / "RACOD.OVL", ConfigNaming("NODRV.DRV"));
+  const RunResult run = RunIn(RACOD_TRESK_PATH, folder.path());
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.output, kTreskBanner + kLoadingOverlay +
+                            "Loading \"Racod\\NODRV.DRV\"\r\n"
+                            "An Error was encountered during the loading of this driver\r\n"
+                            "\r\nMSDOS Error #  2File Not Found      \r\n");
+}
+
+TEST(Startup, DriverThatIsNotAModule) {
+  TestFolder folder;
+  WriteFile(folder.path() / "RACOD.OVL", ConfigNaming("TEXT.DRV"));
+  fs::create_directory(folder.path() / "racod");
+  WriteFile(folder.path() / "racod" / "text.drv", "not a driver\n");
+  const RunResult run = RunIn(RACOD_TRESK_PATH, folder.path());
+  EXPECT_EQ(run.exit_code, 11);
+  EXPECT_NE(run.output.find("An Error was encountered during the loading of this driver\r\n"
+                            "\r\nMSDOS Error # 11Bad Format          \r\n"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST(Startup, DriverOfAnotherVersion) {
+  struct Case {
+    const char* program;
+    std::string banner;
+    std::string message;
+  };
+  const Case cases[] = {
+      {RACOD_TRESK_PATH, kTreskBanner, "This file is incompatible.\r\n"},
+      {RACOD_PARSMITH_PATH, kParsmithBanner, "This driver is incompatible with the program\r\n"},
+  };
+  for (const Case& c : cases) {
+    TestFolder folder;
+    WriteFile(folder.path() / "RACOD.OVL", ConfigNaming("OLD.DRV"));
+    fs::create_directory(folder.path() / "Racod");
+    fs::copy_file(RACOD_RECORDING_DRIVER_V10, folder.path() / "Racod" / "OLD.DRV");
+    const RunResult run = RunIn(c.program, folder.path());
+    EXPECT_EQ(run.exit_code, 10);
+    // The driver was never bound, so its CloseGraphics is not called.
+    EXPECT_EQ(run.output, c.banner + kLoadingOverlay + "Loading \"Racod\\OLD.DRV\"\r\n" +
+                              c.message + "\r\nMSDOS Error # 10Bad Environment     \r\n");
+  }
+}
+
+TEST(Startup, BoundDriverIsClosedAtExit) {
+  TestFolder folder;
+  WriteFile(folder.path() / "RACOD.OVL", ConfigNaming("REC.DRV"));
+  fs::create_directory(folder.path() / "Racod");
+  fs::copy_file(RACOD_RECORDING_DRIVER_V11, folder.path() / "Racod" / "REC.DRV");
+  const RunResult run = RunIn(RACOD_TRESK_PATH, folder.path(), "/M");
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string bound = kTreskBanner + kLoadingOverlay + "Loading \"Racod\\REC.DRV\"\r\n\r\n";
+  EXPECT_EQ(run.output.substr(0, bound.size()), bound);
+  EXPECT_EQ(run.output.substr(run.output.size() - 3), "[1]");
+}
+
+TEST(Startup, UnreadableConfiguration) {
+  struct Case {
+    const char* program;
+    std::string banner;
+    std::string before_error;
+  };
+  const Case cases[] = {
+      {RACOD_TRESK_PATH, kTreskBanner, ""},
+      {RACOD_PARSMITH_PATH, kParsmithBanner, "While loading \"RACOD.OVL\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    TestFolder folder;
+    fs::create_directory(folder.path() / "RACOD.OVL");  // a folder cannot be read as a file
+    const RunResult run = RunIn(c.program, folder.path());
+    EXPECT_EQ(run.exit_code, 5);
+    EXPECT_EQ(run.output, c.banner + kLoadingOverlay + c.before_error +
+                              "\r\nMSDOS Error #  5Access Denied       \r\n");
+  }
+}
+
+TEST(Startup, ConfigurationLargerThanTheOverlayBlock) {
+  TestFolder folder;
+  std::string text = "racod-configuration 1\n";
+  while (text.size() <= 32768) text += "# padding padding padding padding padding\n";
+  WriteFile(folder.path() / "RACOD.OVL", text);
+  const RunResult run = RunIn(RACOD_TRESK_PATH, folder.path());
+  EXPECT_EQ(run.exit_code, 8);
+  EXPECT_EQ(run.output,
+            kTreskBanner + kLoadingOverlay + "\r\nMSDOS Error #  8Memory Limit        \r\n");
+}
+
+// The in-process part of start-up: the DOS version test and the shrink of
+// the program's block, with program exit turned into an exception.
+struct ProgramExit {
+  std::uint8_t code;
+};
+
+class StartProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::ForgetStartupForTesting();
+    host::SetExitHandler([](std::uint8_t code) { throw ProgramExit{code}; });
+  }
+  void TearDown() override {
+    host::SetExitHandler(nullptr);
+    host::SetDosVersion({3, 30});
+  }
+
+  std::uint8_t ExitCodeOf(const std::string& tail, std::uint16_t program, std::string& output) {
+    testing_support::StdoutCapture capture;
+    try {
+      shell::StartProgram(shell::kTreskProfile, tail, program);
+    } catch (const ProgramExit& exit) {
+      output = capture.Text();
+      return exit.code;
+    }
+    output = capture.Text();
+    return 255;  // went on to initialisation
+  }
+};
+
+TEST_F(StartProgram, RefusesDosBeforeVersionTwo) {
+  host::SetDosVersion({0, 0});
+  const std::uint16_t program = host::BootArena();
+  std::string output;
+  EXPECT_EQ(ExitCodeOf(" /M", program, output), 0);
+  EXPECT_EQ(output, "<<<ERROR>>> This program requires DOS 2.0 or later revision\r\n");
+}
+
+TEST_F(StartProgram, ShrinksToTheLoadSize) {
+  const std::uint16_t program = host::BootArena();
+  std::string output;
+  EXPECT_EQ(ExitCodeOf(" /y file", program, output), 255);
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(host::ArenaBlockSize(program), 5684);
+  EXPECT_TRUE(shell::Shell().command_line.Switch('Y'));
+  EXPECT_EQ(shell::Shell().command_line.Name(), "file");
+}
+
+TEST_F(StartProgram, ShrinkFailureEndsWithTheDosError) {
+  // A program block that is not a block: DOS refuses the resize.
+  host::BootArena();
+  std::string output;
+  EXPECT_EQ(ExitCodeOf("", 0x9000, output), 9);
+  EXPECT_EQ(output, "\r\nMSDOS Error #  9Bad Memory Address  \r\n");
+}
+
+TEST_F(StartProgram, SecondEntryGoesStraightToExit) {
+  const std::uint16_t program = host::BootArena();
+  std::string output;
+  EXPECT_EQ(ExitCodeOf("", program, output), 255);
+  EXPECT_EQ(ExitCodeOf("", program, output), 0);
+  EXPECT_EQ(output, "");
+}
+
+}  // namespace
