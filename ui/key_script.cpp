@@ -1,0 +1,161 @@
+#include "ui/key_script.h"
+
+#include <charconv>
+
+#include "host/pc_keyboard.h"
+#include "ui/key_names.h"
+
+namespace ui {
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+bool ParseInt(const std::string& word, int base, long low, long high, long& value) {
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+  return error == std::errc() && end == word.data() + word.size() && value >= low &&
+         value <= high;
+}
+
+std::uint8_t ButtonMask(const std::string& word) {
+  const std::string upper = Upper(word);
+  if (upper == "L") return 1;
+  if (upper == "R") return 2;
+  if (upper == "M") return 4;
+  return 0;
+}
+
+// A "{!...}" host word; appends its steps or returns an error text.
+std::string HostWord(std::string_view body, std::uint8_t& buttons,
+                     std::vector<host::ScriptStep>& steps) {
+  const std::vector<std::string> words = Words(body);
+  if (words.empty()) return "an empty host word";
+  const std::string verb = Upper(words[0]);
+  long a = 0, b = 0;
+  if (verb == "MOVE") {
+    if (words.size() != 3 || !ParseInt(words[1], 10, -32768, 32767, a) ||
+        !ParseInt(words[2], 10, -32768, 32767, b)) {
+      return "{!MOVE dx dy} takes two numbers";
+    }
+    steps.emplace_back(host::ScriptMouseMove{static_cast<int>(a), static_cast<int>(b)});
+  } else if (verb == "PRESS" || verb == "RELEASE" || verb == "CLICK") {
+    const std::uint8_t mask = words.size() == 2 ? ButtonMask(words[1]) : 0;
+    if (mask == 0) return "{!" + verb + "} takes L, M or R";
+    if (verb != "RELEASE") {
+      buttons = static_cast<std::uint8_t>(buttons | mask);
+      steps.emplace_back(host::ScriptButtons{buttons});
+    }
+    if (verb != "PRESS") {
+      buttons = static_cast<std::uint8_t>(buttons & ~mask);
+      steps.emplace_back(host::ScriptButtons{buttons});
+    }
+  } else if (verb == "BREAK" && words.size() == 1) {
+    steps.emplace_back(host::ScriptBreak{});
+  } else if (verb == "PRTSC" && words.size() == 1) {
+    steps.emplace_back(host::ScriptPrintScreen{});
+  } else if (verb == "KEY") {
+    if (words.size() != 3 || !ParseInt(words[1], 16, 0, 255, a) ||
+        !ParseInt(words[2], 16, 0, 255, b)) {
+      return "{!KEY cc ss} takes two hexadecimal bytes";
+    }
+    steps.emplace_back(host::BiosKey{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)});
+  } else if (verb == "WAIT") {
+    if (words.size() != 2 || !ParseInt(words[1], 10, 0, 1000000, a)) {
+      return "{!WAIT ticks} takes a number of ticks";
+    }
+    steps.emplace_back(host::ScriptWait{static_cast<std::uint32_t>(a)});
+  } else if (verb == "SHOT") {
+    if (words.size() != 2) return "{!SHOT file.png} takes one file name";
+    steps.emplace_back(host::ScriptScreenshot{words[1]});
+  } else {
+    return "unknown host word \"" + words[0] + "\"";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<host::BiosKey> BiosKeyForName(std::string_view name) {
+  const auto index = LookupKeyName(name);
+  if (!index) return std::nullopt;
+  if (*index < 0x20) {
+    switch (*index) {
+      case 0x1C:
+        return host::BiosKey{0x1C, 0x2B};
+      case 0x1D:
+        return host::BiosKey{0x1D, 0x1B};
+      case 0x1E:
+        return host::BiosKey{0x1E, 0x07};
+      case 0x1F:
+        return host::BiosKey{0x1F, 0x0C};
+      default:
+        return host::KeyForCharacter(static_cast<std::uint8_t>(*index));
+    }
+  }
+  for (std::size_t scan = 0; scan < ScanCodeTable.size(); ++scan) {
+    if (ScanCodeTable[scan] == *index) return host::BiosKey{0, static_cast<std::uint8_t>(scan)};
+  }
+  return std::nullopt;  // MMB: a mouse button, not a key
+}
+
+KeyScriptResult ParseKeyScript(std::string_view text) {
+  KeyScriptResult result;
+  std::uint8_t buttons = 0;
+  auto fail = [&](std::size_t offset, std::string why) {
+    result.ok = false;
+    result.error_offset = offset;
+    result.error = std::move(why);
+    result.steps.clear();
+    return result;
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<std::uint8_t>(text[i]);
+    if (c < 0x20) {
+      ++i;
+      continue;
+    }
+    if (c != '{') {
+      const host::BiosKey key = host::KeyForCharacter(c);
+      if (key.character == 0) return fail(i, "a character no key types");
+      result.steps.emplace_back(key);
+      ++i;
+      continue;
+    }
+    const std::size_t close = text.find('}', i + 1);
+    if (close == std::string_view::npos) return fail(i, "a \"{\" without its \"}\"");
+    const std::string_view body = text.substr(i + 1, close - i - 1);
+    if (!body.empty() && body[0] == '!') {
+      const std::string error = HostWord(body.substr(1), buttons, result.steps);
+      if (!error.empty()) return fail(i, error);
+    } else if (Upper(body) == "MMB") {
+      result.steps.emplace_back(host::ScriptButtons{static_cast<std::uint8_t>(buttons | 4)});
+      result.steps.emplace_back(host::ScriptButtons{buttons});
+    } else {
+      const auto key = BiosKeyForName(Upper(body));
+      if (!key) return fail(i, "unknown key name \"{" + std::string(body) + "}\"");
+      result.steps.emplace_back(*key);
+    }
+    i = close + 1;
+  }
+  return result;
+}
+
+}  // namespace ui
