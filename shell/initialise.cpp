@@ -8,6 +8,7 @@
 #include "shell/program.h"
 #include "shell/shutdown.h"
 #include "ui/console_channels.h"
+#include "ui/driver_calls.h"
 
 namespace shell {
 namespace {
@@ -128,23 +129,9 @@ void BindDisplayDriver() {
                              : "This file is incompatible.");
     ShutdownAndExit(kIncompatible);
   }
-  shell.drivers.ScreenDriver = record.Dispatcher;
-  SelectScreenDriver();
+  ui::Drivers().ScreenDriver = record.Dispatcher;
+  ui::SelectScreenDriver();
   ui::WriteLine(ui::kConsoleChannel);
-}
-
-void SelectScreenDriver() {
-  DriverSlots& slots = Shell().drivers;
-  slots.CurrentDriver = slots.ScreenDriver;
-  slots.ScreenSelected = true;
-}
-
-bool SelectHardcopyDriver() {
-  DriverSlots& slots = Shell().drivers;
-  if (slots.HardcopySlot == nullptr) return false;
-  slots.CurrentDriver = slots.HardcopySlot;
-  slots.ScreenSelected = false;
-  return true;
 }
 
 void Initialise() {

@@ -20,10 +20,6 @@ void LoadConfiguration();
 void SetUpBuffers();
 void BindDisplayDriver();
 
-void SelectScreenDriver();
-// Switches drawing to the hardcopy slot; returns whether it switched.
-bool SelectHardcopyDriver();
-
 // The free conventional memory a configuration file asks the machine to boot
 // with; the default when there is no file or it cannot be understood (the
 // start-up reports that later).

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "drivers/common/driver_interface.h"
 #include "shell/command_line.h"
 #include "shell/configuration.h"
 
@@ -25,14 +24,6 @@ struct ProgramProfile {
 extern const ProgramProfile kTreskProfile;
 extern const ProgramProfile kParsmithProfile;
 
-// The driver slots through which every display-driver function is called.
-struct DriverSlots {
-  drivers::DriverDispatcher CurrentDriver = drivers::DoNothingDispatcher;
-  drivers::DriverDispatcher ScreenDriver = drivers::DoNothingDispatcher;
-  drivers::DriverDispatcher HardcopySlot = drivers::DoNothingDispatcher;
-  bool ScreenSelected = false;
-};
-
 struct ShellState {
   const ProgramProfile* profile = &kTreskProfile;
   CommandLine command_line;
@@ -49,8 +40,6 @@ struct ShellState {
   std::uint16_t driver_segment = 0;
   // The home-directory prefix, length-prefixed in a 16-byte field.
   std::array<std::uint8_t, 16> LibraryDirectory{};
-
-  DriverSlots drivers;
 };
 
 ShellState& Shell();

@@ -3,6 +3,7 @@
 #include "host/machine.h"
 #include "shell/program.h"
 #include "ui/dos_error_text.h"
+#include "ui/driver_calls.h"
 
 namespace shell {
 namespace {
@@ -19,8 +20,7 @@ void ExitProgram(std::uint8_t code) {
 }
 
 void ShutdownAndExit(std::uint8_t code) {
-  Shell().drivers.CurrentDriver(static_cast<std::uint16_t>(drivers::DriverFunction::kCloseGraphics),
-                                nullptr, 0);
+  ui::CallDriver(drivers::DriverFunction::kCloseGraphics);
   if (g_remove_handlers != nullptr) g_remove_handlers();
   if (code != 0) host::RingBell();
   ExitProgram(code);
