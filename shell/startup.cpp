@@ -3,6 +3,7 @@
 #include "host/machine.h"
 #include "host/memory_arena.h"
 #include "shell/initialise.h"
+#include "shell/machine_boot.h"
 #include "shell/shutdown.h"
 #include "ui/console_channels.h"
 
@@ -38,10 +39,7 @@ void StartProgram(const ProgramProfile& profile, std::string_view command_tail,
 }
 
 void RunProgram(const ProgramProfile& profile, int argc, char** argv) {
-  const std::uint16_t kib = PeekConfiguredMemoryKib();
-  const auto end = static_cast<std::uint16_t>(host::kDefaultFirstSegment + kib * 64u);
-  const std::uint16_t program = host::BootArena(
-      host::kDefaultFirstSegment, end < host::kConventionalEnd ? end : host::kConventionalEnd);
+  const std::uint16_t program = BootMachine();
   StartProgram(profile, CommandTailFromArguments(argc, argv), program);
   Initialise();
   ShutdownAndExit(0);
