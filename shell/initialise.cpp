@@ -134,11 +134,51 @@ void BindDisplayDriver() {
   ui::WriteLine(ui::kConsoleChannel);
 }
 
+void ReinitialiseDisplay() {
+  ShellState& shell = Shell();
+  using drivers::DriverFunction;
+  const std::uint16_t max_scale = IsParsmith() ? 1 : 20;
+  std::uint8_t status = 0;
+  ui::CallDriverArgs(DriverFunction::kOpenGraphics,
+                     {ui::Pointer(&shell.driver_buffer_segment), ui::Word(max_scale),
+                      ui::Pointer(&status)});
+  if (status != 0) {
+    ui::CallDriver(DriverFunction::kCloseGraphics);
+    ConsoleLine(IsParsmith()
+                    ? "An unrecoverable memory error has occured inside the display driver."
+                    : "An unrecoverable error has occured inside the display driver.");
+    ShutdownAndExit(status);
+  }
+}
+
+void StartGraphicsScreen() {
+  ShellState& shell = Shell();
+  using drivers::DriverFunction;
+  ui::CallDriverArgs(DriverFunction::kGetScreenExtent,
+                     {ui::Pointer(&shell.ScreenMaxX), ui::Pointer(&shell.ScreenMaxY)});
+  ui::CallDriver(DriverFunction::kSetWindow, {0, 0, shell.ScreenMaxX, shell.ScreenMaxY});
+  ui::CallDriver(DriverFunction::kSetViewportOrigin, {0, 0});
+  ui::CallDriver(DriverFunction::kSetScale, {1});
+  ui::CallDriver(DriverFunction::kClearRect, {0, 0, 0x3FFF, 0x3FFF});
+
+  const std::string_view banner = shell.profile->banner;
+  std::array<std::uint8_t, 256> counted{};
+  counted[0] = static_cast<std::uint8_t>(banner.size());
+  std::memcpy(counted.data() + 1, banner.data(), banner.size());
+  ui::CallDriverArgs(DriverFunction::kDrawText,
+                     {ui::Pointer(counted.data()), ui::Word(0), ui::Word(18)});
+  ui::CallDriver(DriverFunction::kShowDriverBanner);
+}
+
 void Initialise() {
   ConsoleLine(Shell().profile->banner);
   LoadConfiguration();
   SetUpBuffers();
   BindDisplayDriver();
+  ReinitialiseDisplay();
+  StartGraphicsScreen();
+  // The prompt line keeps the top 10 rows; drawing starts below it.
+  ui::CallDriver(drivers::DriverFunction::kSetViewportOrigin, {0, 10});
 }
 
 std::uint16_t PeekConfiguredMemoryKib() {

@@ -19,6 +19,12 @@ void Initialise();
 void LoadConfiguration();
 void SetUpBuffers();
 void BindDisplayDriver();
+// Graphics on: OpenGraphics with the program's maximum scale; a driver
+// failure ends the program. Also used after returning from DOS.
+void ReinitialiseDisplay();
+// The first screen: extent, window, clear, the program's and the driver's
+// banners.
+void StartGraphicsScreen();
 
 // The free conventional memory a configuration file asks the machine to boot
 // with; the default when there is no file or it cannot be understood (the

@@ -38,6 +38,10 @@ struct ShellState {
   std::uint32_t hierarchy_capacity_bytes = 0;
   std::uint16_t hierarchy_fill = 0;
   std::uint16_t driver_segment = 0;
+  // What the display driver reports once graphics are on.
+  std::uint16_t driver_buffer_segment = 0;
+  std::uint16_t ScreenMaxX = 0;
+  std::uint16_t ScreenMaxY = 0;
   // The home-directory prefix, length-prefixed in a 16-byte field.
   std::array<std::uint8_t, 16> LibraryDirectory{};
 };

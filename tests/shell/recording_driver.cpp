@@ -1,5 +1,5 @@
 // A driver module for start-up tests. It reports the interface version it
-// was built with and writes the number of every function called on it to
+// was built with, answers OpenGraphics with the status it was built with, and writes the number of every function called on it to
 // standard output as "[n]", so a test can see what the program sent.
 #include <unistd.h>
 
@@ -9,8 +9,14 @@
 
 namespace {
 
-drivers::DriverResult Dispatch(std::uint16_t function, const drivers::DriverArg*, std::size_t) {
+drivers::DriverResult Dispatch(std::uint16_t function, const drivers::DriverArg* args,
+                               std::size_t count) {
   const std::string note = "[" + std::to_string(function) + "]";
+  // OpenGraphics reports its status through the byte its third argument
+  // points at.
+  if (function == 0 && count == 3) {
+    *static_cast<std::uint8_t*>(args[2].pointer) = RECORDING_DRIVER_OPEN_STATUS;
+  }
   [[maybe_unused]] const ssize_t n = ::write(1, note.data(), note.size());
   return {};
 }

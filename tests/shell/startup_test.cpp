@@ -144,9 +144,37 @@ TEST(Startup, BoundDriverIsClosedAtExit) {
   fs::copy_file(RACOD_RECORDING_DRIVER_V11, folder.path() / "Racod" / "REC.DRV");
   const RunResult run = RunIn(RACOD_TRESK_PATH, folder.path(), "/M");
   EXPECT_EQ(run.exit_code, 0);
-  const std::string bound = kTreskBanner + kLoadingOverlay + "Loading \"Racod\\REC.DRV\"\r\n\r\n";
-  EXPECT_EQ(run.output.substr(0, bound.size()), bound);
-  EXPECT_EQ(run.output.substr(run.output.size() - 3), "[1]");
+  // Bound, then graphics on (0), extent (3), window (5), origin (4),
+  // scale (15), clear (6), the banner (28), the driver's banner (2), the
+  // origin below the prompt line (4), and CloseGraphics (1) at the end.
+  EXPECT_EQ(run.output, kTreskBanner + kLoadingOverlay + "Loading \"Racod\\REC.DRV\"\r\n\r\n" +
+                            "[0][3][5][4][15][6][28][2][4][1]");
+}
+
+TEST(Startup, DriverFailingToOpenGraphics) {
+  struct Case {
+    const char* program;
+    std::string banner;
+    std::string message;
+  };
+  const Case cases[] = {
+      {RACOD_TRESK_PATH, kTreskBanner,
+       "An unrecoverable error has occured inside the display driver.\r\n"},
+      {RACOD_PARSMITH_PATH, kParsmithBanner,
+       "An unrecoverable memory error has occured inside the display driver.\r\n"},
+  };
+  for (const Case& c : cases) {
+    TestFolder folder;
+    WriteFile(folder.path() / "RACOD.OVL", ConfigNaming("BAD.DRV"));
+    fs::create_directory(folder.path() / "Racod");
+    fs::copy_file(RACOD_RECORDING_DRIVER_FAILING, folder.path() / "Racod" / "BAD.DRV");
+    const RunResult run = RunIn(c.program, folder.path());
+    EXPECT_EQ(run.exit_code, 8);
+    // CloseGraphics once after the failure and once more on the way out.
+    EXPECT_EQ(run.output, c.banner + kLoadingOverlay + "Loading \"Racod\\BAD.DRV\"\r\n\r\n" +
+                              "[0][1]" + c.message + "[1]" +
+                              "\r\nMSDOS Error #  8Memory Limit        \r\n");
+  }
 }
 
 TEST(Startup, UnreadableConfiguration) {
