@@ -16,6 +16,7 @@ namespace {
 struct HandleTable {
   std::array<int, kMaxHandles> fds;
   std::string root;
+  ConsoleEcho echo = nullptr;
   HandleTable() { fds.fill(-1); }
 };
 
@@ -160,8 +161,13 @@ std::size_t DosWrite(std::uint16_t handle, const void* buffer, std::size_t count
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
+  // The console shows everything written to it, whatever became of the
+  // host's copy.
+  if (handle == 1 && Table().echo != nullptr) Table().echo(buffer, count);
   return done;
 }
+
+void SetConsoleEcho(ConsoleEcho echo) { Table().echo = echo; }
 
 std::uint32_t DosSeek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,
                       DosError& error) {

@@ -49,6 +49,12 @@ void DosRename(std::string_view old_name, std::string_view new_name, DosError& e
 DosFileStamp DosGetFileStamp(std::uint16_t handle, DosError& error);
 bool DosFileExists(std::string_view dos_name);
 
+// The console's screen: every byte written to handle 1 is also handed to
+// this function (the text screen shows it), after the same bytes went to
+// standard output unchanged. None by default.
+using ConsoleEcho = void (*)(const void* bytes, std::size_t count);
+void SetConsoleEcho(ConsoleEcho echo);
+
 // Closes every file handle (used between tests and at program exit).
 void CloseAllFiles();
 
