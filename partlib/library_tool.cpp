@@ -1,0 +1,143 @@
+// racodlib: prints a part library's directory and checks a library file.
+//
+//   racodlib dir FILE [OUT]   the directory listing; with OUT, written to the
+//                             file OUT exactly as the programs write it
+//   racodlib check FILE       every damage, inconsistency and note found
+//
+// FILE and OUT are host paths. Exit status: 0 when the file is a sound,
+// consistent library (notes allowed), 1 when the check finds damage or
+// inconsistencies, 2 when the file cannot be read as a library or the
+// command line is wrong.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "partlib/directory_listing.h"
+#include "partlib/library_check.h"
+#include "partlib/library_reader.h"
+#include "partlib/part_library.h"
+
+namespace {
+
+constexpr int kSound = 0;
+constexpr int kFindings = 1;
+constexpr int kUnreadable = 2;
+
+int Usage() {
+  std::fputs(
+      "usage: racodlib dir FILE [OUT]   print (or write to OUT) the directory listing\n"
+      "       racodlib check FILE       check a library file's consistency\n",
+      stderr);
+  return kUnreadable;
+}
+
+bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const char* KindText(partlib::FindingKind kind) {
+  switch (kind) {
+    case partlib::FindingKind::kDamage: return "damage";
+    case partlib::FindingKind::kInconsistency: return "inconsistent";
+    case partlib::FindingKind::kNote: return "note";
+  }
+  return "";
+}
+
+void PrintMessages(const std::string& path, const partlib::ReadReport& report) {
+  for (const std::string_view message : partlib::ReadMessages(report)) {
+    std::fprintf(stderr, "%s: %.*s\n", path.c_str(), static_cast<int>(message.size()),
+                 message.data());
+  }
+  if (!report.detail.empty()) std::fprintf(stderr, "%s: %s\n", path.c_str(), report.detail.c_str());
+}
+
+int Directory(const std::string& path, const char* out) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadBytes(path, bytes)) {
+    std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+    return kUnreadable;
+  }
+  partlib::HeapLibrary heap;
+  const partlib::ReadReport report = partlib::ReadLibraryImage(heap.library(), bytes);
+  if (!heap.library().loaded) {
+    PrintMessages(path, report);
+    return kUnreadable;
+  }
+  const partlib::LibraryView view = partlib::ViewOf(heap.library());
+  const std::string name = BaseName(path);
+  if (out == nullptr) {
+    const std::string text = partlib::DirectoryListingText(view, name);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return kSound;
+  }
+  std::string text = partlib::DirectoryListingText(view, name);
+  text += '\x1A';
+  std::ofstream file(out, std::ios::binary);
+  file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!file) {
+    std::fprintf(stderr, "%s: cannot be written\n", out);
+    return kUnreadable;
+  }
+  return kSound;
+}
+
+int Check(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadBytes(path, bytes)) {
+    std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+    return kUnreadable;
+  }
+  partlib::HeapLibrary heap;
+  const partlib::ReadReport report =
+      partlib::ReadLibraryImage(heap.library(), bytes, partlib::DamagedTables::kKeep);
+  if (report.failure != partlib::ReadFailure::kNone &&
+      report.failure != partlib::ReadFailure::kDamaged) {
+    PrintMessages(path, report);
+    return kUnreadable;
+  }
+  const partlib::PartLibrary& library = heap.library();
+  const partlib::LibraryView view = partlib::ViewOf(library);
+  std::printf("%s: %u names; names %u of %u bytes, symbol space %u, body space %u, "
+              "vector space %u of %u bytes, sheet paths %u of %u bytes\n",
+              path.c_str(), library.entry_count - 1u, library.name_pool_length,
+              partlib::kNamePoolCapacity, library.symbol_space_used, library.body_space_used,
+              library.vector_space_used, partlib::kSpaceCapacity, library.sheet_path_pool_length,
+              partlib::kSheetPathPoolCapacity);
+  const partlib::CheckReport check = partlib::CheckLibrary(view, partlib::CheckDepth::kFull);
+  for (const partlib::Finding& finding : check.findings) {
+    std::printf("%s: %s\n", KindText(finding.kind), finding.text.c_str());
+  }
+  if (report.trailing_bytes > 0) {
+    std::printf("note: %zu bytes follow the last section\n", report.trailing_bytes);
+  }
+  if (check.damaged || check.inconsistent) {
+    std::printf("%s: %s\n", path.c_str(), check.damaged ? "damaged" : "inconsistent");
+    return kFindings;
+  }
+  std::printf("%s: consistent\n", path.c_str());
+  return kSound;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  const std::string_view command = argv[1];
+  if (command == "dir" && (argc == 3 || argc == 4)) {
+    return Directory(argv[2], argc == 4 ? argv[3] : nullptr);
+  }
+  if (command == "check" && argc == 3) return Check(argv[2]);
+  return Usage();
+}
