@@ -56,8 +56,15 @@ Child Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1};
   if (pipe_input && ::pipe2(in_pipe, O_CLOEXEC) != 0) return {};
   if (pipe_output && ::pipe2(out_pipe, O_CLOEXEC) != 0) return {};
+  // `extra` replaces variables of the same name.
   std::vector<std::string> environment;
-  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string setting = *e;
+    const std::string name = setting.substr(0, setting.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& mine : extra) replaced = replaced || mine.rfind(name, 0) == 0;
+    if (!replaced) environment.push_back(setting);
+  }
   for (const std::string& setting : extra) environment.push_back(setting);
   std::vector<char*> args, envp;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -259,8 +266,16 @@ class WindowTest : public testing::Test {
 
   void StartProbe() {
     title_ = "racod-window-probe-" + std::to_string(::getpid());
+    // In the sanitizer build the probe runs without leak detection: the
+    // window library, the X client libraries it loads and unloads, and D-Bus
+    // keep allocations to the end of the process, reported from modules no
+    // longer loaded. Our own code's leaks are the headless tests' business;
+    // memory errors are still caught here.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options =
+        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     probe_ = Spawn({RACOD_WINDOW_PROBE, folder_.string(), title_},
-                   {display_, "SDL_AUDIODRIVER=dummy"}, true, true);
+                   {display_, "SDL_AUDIODRIVER=dummy", asan_options}, true, true);
     ASSERT_GT(probe_.pid, 0);
     probe_output_.emplace(probe_.output);
     const auto ready = probe_output_->Next(seconds(15));
