@@ -1,0 +1,21 @@
+// The program's side of the host's input and idling: what the window
+// reported (key presses, mouse motion and buttons) becomes what a PC would
+// have delivered, and wait loops give the host its turn.
+#pragma once
+
+namespace ui {
+
+// Key presses into the BIOS keyboard buffer (Ctrl+Break and Print Screen
+// into their interrupts), mouse motion and button changes into the mouse
+// driver; a close request from the window goes to its hook.
+void PollHostInput();
+
+// One turn of a wait loop that found nothing: host input taken in, then the
+// host idles (the virtual clock delivers one tick).
+void IdleTurn();
+
+// Returns once at least one timer tick has passed, taking host input in
+// meanwhile.
+void WaitForTick();
+
+}  // namespace ui

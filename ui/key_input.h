@@ -1,0 +1,118 @@
+// The single key reader: a playing keystroke macro, the keyboard, the mouse
+// buttons and the mouse motion merged into one stream of key codes, with the
+// Control-Break and Print Screen requests, timed waits and the input reset.
+//
+// Keystroke macros plug in through `MacroPlayer`: the reader asks it for the
+// next item of a playing macro, hands it every keyboard key for capture, and
+// asks it whether a key has a macro bound to it. Without a player no macro
+// ever plays and nothing is captured.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ui/key_names.h"
+
+namespace ui {
+
+inline constexpr std::uint8_t kMaxMacroDepth = 127;
+inline constexpr std::uint16_t kListMotionThreshold = 10;  // while a pop-up list is open
+
+struct InputState {
+  // "/M": the mouse is never looked for. "/Y": vertical motion inverted.
+  bool NoMouseSwitch = false;
+  bool InvertYSwitch = false;
+  bool MousePresent = false;
+
+  // Button slots in the order they are examined: middle, left, right.
+  std::array<bool, 3> ButtonDown{};
+  // Mouse motion not yet turned into cursor steps; Y grows upward.
+  std::int16_t MotionX = 0;
+  std::int16_t MotionY = 0;
+  std::uint16_t MotionThreshold = 8;
+  // Cursor steps one cursor key may take from pending motion.
+  std::uint16_t CursorRepeat = 40;
+
+  bool MacroBreakMode = false;    // the keyboard feeds a playing macro until Enter
+  bool MacrosEnabled = true;      // keys bound to macros start them
+  bool TimedWait = false;         // no key and the countdown at 0: FFFFh
+  bool LeftReleaseIsEnter = false;
+  bool BreakRequested = false;
+  bool PrintScreenRequested = false;
+  bool HandlersInstalled = false;
+
+  // Playback settings of keystroke macros that the reader applies.
+  std::uint8_t PlaybackDelay = 0;  // ticks after every key while not 0
+  bool DelayCursorKeys = true;     // the delay follows cursor moves too
+  bool ShowDuringMacro = false;    // prompts and menus shown while a macro plays
+};
+
+InputState& Input();
+
+// What a playing macro yields for one step of its text.
+enum class MacroItemKind : std::uint8_t {
+  kNothing,    // a control command: no key
+  kKey,        // a character or a cursor code
+  kNameStart,  // "{" that starts a key name; the name follows as keys
+};
+struct MacroItem {
+  MacroItemKind kind = MacroItemKind::kNothing;
+  KeyCode key = 0;
+};
+
+struct MacroPlayer {
+  std::uint8_t (*depth)() = nullptr;     // MacroDepth, 0 when nothing plays
+  MacroItem (*next_item)() = nullptr;    // NextMacroItem; only while playing
+  bool (*bound)(KeyCode key) = nullptr;  // a macro is bound to the key
+  void (*start)(KeyCode key) = nullptr;  // plays the key's macro one level deeper
+  bool (*capturing)() = nullptr;
+  void (*capture)(KeyCode key) = nullptr;  // CaptureKey
+  // The MACROEND key: ends a capture (or says that none runs); the reader
+  // then abandons the current command.
+  void (*end_capture)() = nullptr;
+  // The input reset: playback stopped, a half-captured macro discarded.
+  void (*reset)() = nullptr;
+};
+
+// Plugs keystroke macros in; nullptr for none.
+void SetMacroPlayer(const MacroPlayer* player);
+bool MacroPlaying();
+bool MacroCapturing();
+
+// The next key exactly as read.
+KeyCode GetKeyRaw();
+// GetKeyRaw with a to z turned into A to Z.
+KeyCode GetKey();
+
+// One cursor code from pending mouse motion, or 0 for none.
+KeyCode MotionStep();
+void ClearMotion();
+
+// Waits for a keyboard key or a mouse button press and returns it: the
+// character, the scan code of an extended key, or a button's slot number.
+std::uint16_t WaitKeyOrButton();
+// The same, telling which of the three it was.
+struct KeyOrButton {
+  enum class Kind : std::uint8_t { kCharacter, kScanCode, kButton };
+  Kind kind = Kind::kCharacter;
+  std::uint8_t value = 0;
+};
+KeyOrButton WaitForKeyOrButton();
+
+// Control-Break pending: "<<<Control Break>>>" and back to the command loop.
+void CheckBreak();
+
+enum class BreakCheck : std::uint8_t { kOff, kOn };
+// Waits `ticks` timer ticks on the driver's countdown (SetTimer, GetTimer).
+void Delay(std::uint16_t ticks, BreakCheck check);
+
+// The input reset of error messages, aborts and start-up.
+void ResetInput();
+
+// The key code of a KeyNameTable index.
+KeyCode KeyOfNameIndex(std::size_t index);
+
+// Forgets the whole input state (start, tests).
+void ForgetInputState();
+
+}  // namespace ui
