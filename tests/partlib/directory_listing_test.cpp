@@ -1,1 +1,139 @@
-// placeholder
+#include "partlib/directory_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "partlib/part_library.h"
+#include "tests/host/test_folder.h"
+#include "tests/partlib/partlib_fixtures.h"
+#include "tests/partlib/sample_libraries.h"
+#include "tests/ui/stdout_capture.h"
+
+namespace partlib {
+namespace {
+
+int g_keys = 0;
+void CountKey() { ++g_keys; }
+
+std::string Blanks(std::size_t count) { return std::string(count, ' '); }
+
+// A library of `count` names, each `length` characters long.
+void FillNames(PartLibrary& library, int count, std::size_t length) {
+  for (int k = 0; k < count; ++k) {
+    std::string name = "N" + std::to_string(1000 + k);
+    name.resize(length, 'X');
+    ASSERT_EQ(InsertName(library, name).outcome, InsertOutcome::kInserted);
+  }
+}
+
+void SetPrefix(PartLibrary& library, std::size_t slot, std::string_view text) {
+  library.prefix_table[slot * 8] = static_cast<std::uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), library.prefix_table.begin() + slot * 8 + 1);
+}
+
+// The lines of a screen listing before its first pause.
+int LinesBeforeFirstPause(const std::string& text) {
+  const std::size_t pause = text.find("type any key to continue...");
+  int lines = 0;
+  for (std::size_t at = 0; at < pause; ++at) lines += text[at] == '\n' ? 1 : 0;
+  return lines;
+}
+
+TEST(DirectoryListing, FileListingOfTheSampleLibrary) {
+  testing_support::TestFolder folder;
+  HeapLibrary heap;
+  partlib_test::BuildSampleLibrary(heap.library());
+  ASSERT_EQ(ListDirectoryToFile(ViewOf(heap.library()), "SAMPLE.LIB", "LISTING.TXT"), 0);
+  const std::vector<std::uint8_t> bytes = partlib_test::ReadHostFile(folder.path() / "LISTING.TXT");
+  const std::string expected =
+      "Directory of SAMPLE.LIB\r\n"
+      "Prefix   - SN      DM      MC      " + Blanks(40) + "\r\n"
+      "Shorthand- S               M       " + Blanks(40) + "\r\n"
+      "\r\n"
+      // Longest name 6: 79 div 8 = 9 columns of 79 div 9 = 8 characters.
+      "A1      7400    74LS00  \r\n"
+      "\x1A";
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+}
+
+TEST(DirectoryListing, NamesFillEachLineFromTheLeftInDirectoryOrder) {
+  HeapLibrary heap;
+  FillNames(heap.library(), 20, 5);  // N1000 ... N1019
+  SetPrefix(heap.library(), 8, "XX");  // the second group alone: no blank line after it
+  const std::string text = DirectoryListingText(ViewOf(heap.library()), "L");
+  // 79 div 7 = 11 columns of 79 div 11 = 7 characters.
+  std::string expected = "Directory of L\r\n"
+                         "Prefix   - XX      " + Blanks(56) + "\r\n"
+                         "Shorthand- " + Blanks(64) + "\r\n";
+  for (int k = 0; k < 20; ++k) {
+    expected += "N" + std::to_string(1000 + k) + "  ";
+    if (k == 10 || k == 19) expected += "\r\n";
+  }
+  EXPECT_EQ(text, expected);
+}
+
+TEST(DirectoryListing, ANameWiderThanTheLineGetsALineOfItsOwn) {
+  HeapLibrary heap;
+  FillNames(heap.library(), 2, 100);
+  const std::string text = DirectoryListingText(ViewOf(heap.library()), "WIDE.LIB");
+  const std::string first = "N1000" + std::string(95, 'X');
+  const std::string second = "N1001" + std::string(95, 'X');
+  EXPECT_EQ(text, "Directory of WIDE.LIB\r\n" + first + "\r\n" + second + "\r\n");
+}
+
+TEST(DirectoryListing, ALibraryWithoutPartsListsItsHeadingAndPrefixesOnly) {
+  HeapLibrary heap;
+  SetPrefix(heap.library(), 0, "SN");
+  const std::string text = DirectoryListingText(ViewOf(heap.library()), "EMPTY.LIB");
+  EXPECT_EQ(text, "Directory of EMPTY.LIB\r\n"
+                  "Prefix   - SN      " + Blanks(56) + "\r\n"
+                  "Shorthand- " + Blanks(64) + "\r\n"
+                  "\r\n");
+}
+
+TEST(DirectoryListing, ScreenPagesCountTheHeadingByItsPrefixGroupsAndWidth) {
+  struct Case {
+    bool slot0, slot8;
+    std::uint16_t width;
+  };
+  const Case cases[] = {{false, false, 79}, {true, false, 79}, {true, true, 79}, {true, false, 39}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.slot0 << c.slot8 << " width " << c.width);
+    HeapLibrary heap;
+    FillNames(heap.library(), 60, 38);  // one name per line at either width
+    if (c.slot0) SetPrefix(heap.library(), 0, "SN");
+    if (c.slot8) SetPrefix(heap.library(), 8, "DM");
+    g_keys = 0;
+    testing_support::StdoutCapture capture;
+    ListDirectoryToScreen(ViewOf(heap.library()), "L", c.width, CountKey);
+    const std::string text = capture.Text();
+    // Heading lines as printed: 1, then 2 per group and a blank line.
+    const int printed_heading = 1 + (c.slot0 ? 3 : 0) + (c.slot8 ? 2 : 0);
+    const int counted_heading =
+        c.slot8 ? 1 + 6 * (80 / c.width) : c.slot0 ? 1 + 3 * (80 / c.width) : 1;
+    EXPECT_EQ(LinesBeforeFirstPause(text), printed_heading + (24 - counted_heading));
+    // 60 names: the first page, full pages of 24, then the rest.
+    const int first_page = 24 - counted_heading;
+    const int pauses = 1 + (60 - first_page + 23) / 24;
+    EXPECT_EQ(g_keys, pauses);
+    std::size_t shown = 0;
+    for (std::size_t at = text.find("type any"); at != std::string::npos; at = text.find("type any", at + 1)) {
+      ++shown;
+      EXPECT_EQ(text.compare(at - 2, 2, "\r\n"), 0);  // always on a new line
+    }
+    EXPECT_EQ(shown, static_cast<std::size_t>(pauses));
+    EXPECT_EQ(text.back(), '\x1A');
+  }
+}
+
+TEST(DirectoryListing, AFileThatCannotBeCreatedReportsItsError) {
+  testing_support::TestFolder folder;
+  std::filesystem::create_directory(folder.path() / "TAKEN");
+  HeapLibrary heap;
+  EXPECT_NE(ListDirectoryToFile(ViewOf(heap.library()), "X.LIB", "TAKEN"), 0);
+}
+
+}  // namespace
+}  // namespace partlib

@@ -1,1 +1,82 @@
-// placeholder
+// The racodlib tool as users run it: exit status and output.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "tests/host/test_folder.h"
+#include "tests/partlib/partlib_fixtures.h"
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string output;
+};
+
+ToolRun RunTool(const std::string& arguments) {
+  ToolRun run;
+  const std::string command = std::string(RACOD_LIBRARY_TOOL) + " " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[512];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string Corpus(const char* name) {
+  return (std::filesystem::path(RACOD_PARTLIB_CORPUS_DIR) / name).string();
+}
+
+TEST(LibraryTool, ChecksASoundLibrary) {
+  const ToolRun run = RunTool("check " + Corpus("sample.lib"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("3 names"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(": consistent"), std::string::npos) << run.output;
+}
+
+TEST(LibraryTool, ReportsADirectoryOutOfLibraryOrder) {
+  const ToolRun run = RunTool("check " + Corpus("unordered.lib"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("inconsistent: the directory is not in library order"), std::string::npos)
+      << run.output;
+}
+
+TEST(LibraryTool, ReportsDamageAndUnreadableFiles) {
+  testing_support::TestFolder folder;
+  std::vector<std::uint8_t> bytes = partlib_test::GoldenFile("sample.lib");
+  bytes[29 + 8] = 1;  // entry 1 links to itself
+  partlib_test::WriteHostFile(folder.path() / "loop.lib", bytes);
+  const ToolRun damaged = RunTool("check " + (folder.path() / "loop.lib").string());
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.output.find("damage: entry 1 is reached twice along the chains"), std::string::npos)
+      << damaged.output;
+
+  partlib_test::WriteHostFile(folder.path() / "text.lib", {'h', 'i'});
+  const ToolRun text = RunTool("check " + (folder.path() / "text.lib").string());
+  EXPECT_EQ(text.status, 2);
+  EXPECT_NE(text.output.find("File is NOT Library"), std::string::npos) << text.output;
+
+  EXPECT_EQ(RunTool("check " + (folder.path() / "none.lib").string()).status, 2);
+  EXPECT_EQ(RunTool("frobnicate").status, 2);
+}
+
+TEST(LibraryTool, DirWritesTheListingAsTheProgramsDo) {
+  testing_support::TestFolder folder;
+  const ToolRun printed = RunTool("dir " + Corpus("sample.lib"));
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_EQ(printed.output.rfind("Directory of sample.lib\r\n", 0), 0u) << printed.output;
+  EXPECT_NE(printed.output.find("A1      7400    74LS00  \r\n"), std::string::npos);
+
+  const std::string out = (folder.path() / "list.txt").string();
+  ASSERT_EQ(RunTool("dir " + Corpus("sample.lib") + " " + out).status, 0);
+  const std::vector<std::uint8_t> file = partlib_test::ReadHostFile(out);
+  EXPECT_EQ(std::string(file.begin(), file.end()), printed.output + "\x1A");
+}
+
+}  // namespace
