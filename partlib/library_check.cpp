@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "partlib/bitmap_reduction.h"
@@ -228,10 +227,11 @@ class Checker {
 
   // The part records behind the directory, each once.
   void CheckRecords() {
-    std::set<std::uint16_t> checked;
+    std::vector<bool> checked(0x10000, false);
     for (std::uint16_t i = 1; i < view_.entry_count && !Stopped(); ++i) {
       const std::uint16_t offset = EntryAt(view_, i).SymbolOffset.Value();
-      if (!checked.insert(offset).second) continue;
+      if (checked[offset]) continue;
+      checked[offset] = true;
       const std::optional<std::uint16_t> length = symbol_.LengthAt(offset);
       if (!length) {
         Damage(Label(i) + ": symbol offset " + Hex(offset) +
@@ -264,7 +264,7 @@ class Checker {
     const std::uint8_t parts = PartsPerPackage(header.PartFlags);
     const bool grid = IsGridArray(header.PartFlags);
     std::size_t at = list_offset - block_offset;
-    std::set<std::uint16_t> positions;
+    std::array<std::uint64_t, 8> positions{};  // one bit per position (bits 0-8 of the pin word)
     for (std::uint16_t k = 0; k < header.PinCount; ++k) {
       if (at + 2 > block.size()) {
         Damage(Label(entry) + ": " + body + " pin " + std::to_string(k) +
@@ -299,7 +299,10 @@ class Checker {
       const bool counted = PinType(pin_word) != kPowerPinType && !(parts > 1 && first_number == 0);
       if (counted) summary.side_bits |= static_cast<std::uint16_t>(1u << PinSide(pin_word));
       if ((pin_word & kPinReservedBit) != 0) summary.reserved_bit = true;
-      if (!positions.insert(pin_word & kPinPositionMask).second) summary.duplicate_position = true;
+      const unsigned position = pin_word & kPinPositionMask;
+      const std::uint64_t bit = std::uint64_t{1} << (position % 64);
+      if ((positions[position / 64] & bit) != 0) summary.duplicate_position = true;
+      positions[position / 64] |= bit;
     }
     return true;
   }

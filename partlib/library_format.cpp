@@ -8,16 +8,6 @@ const std::array<std::uint8_t, 32> kHashMultiples = [] {
   return table;
 }();
 
-bool CountedStringFits(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return offset < bytes.size() && bytes[offset] < bytes.size() - offset;
-}
-
-std::string_view CountedStringAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  if (!CountedStringFits(bytes, offset)) return {};
-  const std::span<const std::uint8_t> text = bytes.subspan(offset + 1, bytes[offset]);
-  return {reinterpret_cast<const char*>(text.data()), text.size()};
-}
-
 std::uint8_t NameHash(std::string_view name) {
   std::uint8_t h = 0;
   for (const char c : name) {

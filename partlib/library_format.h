@@ -209,10 +209,17 @@ void StoreRecord(std::span<std::uint8_t> bytes, std::size_t offset, const Record
   std::memcpy(target.data(), &record, sizeof(Record));
 }
 
-// The counted string at `offset`, or nothing (an empty optional view is not
-// distinguishable from an empty string, so callers check fit first).
-bool CountedStringFits(std::span<const std::uint8_t> bytes, std::size_t offset);
-std::string_view CountedStringAt(std::span<const std::uint8_t> bytes, std::size_t offset);
+// Whether a whole counted string lies at `offset` inside `bytes`.
+inline bool CountedStringFits(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return offset < bytes.size() && bytes[offset] < bytes.size() - offset;
+}
+// The characters of the counted string at `offset`; empty when it does not
+// fit (callers that must tell the two apart check CountedStringFits).
+inline std::string_view CountedStringAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  if (!CountedStringFits(bytes, offset)) return {};
+  const std::span<const std::uint8_t> text = bytes.subspan(offset + 1, bytes[offset]);
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
 
 // The name hash: h = (13 h + c) mod 32 over the bytes of the name.
 extern const std::array<std::uint8_t, 32> kHashMultiples;  // 13 i mod 32

@@ -88,6 +88,7 @@ LibraryTable& Libraries() {
 }
 
 LibraryView ViewOf(const LoadedLibrary& library) {
+  if (library.view.entry_count != 0) return library.view;
   LibraryView view;
   view.entry_count = library.entry_count;
   view.directory = BlockBytes(library.directory_segment,
@@ -171,6 +172,7 @@ ui::DosStatus Register(LoadedLibrary library, const LoadState& state, std::strin
       return 0;
   }
   LibraryTable& table = Libraries();
+  library.view = ViewOf(library);
   table.slots[table.count++] = library;
   table.names[table.names_length] = static_cast<std::uint8_t>(file_name.size());
   std::memcpy(std::span(table.names).subspan(table.names_length + 1u, file_name.size()).data(),
@@ -235,7 +237,7 @@ bool LookUpPart(std::string_view name, PartLookupResult& result) {
   };
 
   for (std::uint8_t library = 0; library < table.count; ++library) {
-    const LibraryView view = ViewOf(table.slots[library]);
+    const LibraryView& view = table.slots[library].view;
     const NameLookup exact = LookUpName(view, name);
     if (exact.found) {
       result.allowed_prefixes = fill(library, view, exact.entry);

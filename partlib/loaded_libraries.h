@@ -32,6 +32,9 @@ struct LoadedLibrary {
   std::uint16_t symbol_space_length = 0;
   std::uint16_t body_space_length = 0;
   std::uint16_t name_pool_length = 0;
+  // The view of the seven blocks, made once when the library is added (the
+  // blocks never move or change afterwards).
+  LibraryView view;
 };
 
 struct LibraryTable {
