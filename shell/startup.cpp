@@ -2,6 +2,9 @@
 
 #include "host/machine.h"
 #include "host/memory_arena.h"
+#include "host/screen/screen.h"
+#include "shell/host_session.h"
+#include "shell/interaction_setup.h"
 #include "shell/initialise.h"
 #include "shell/machine_boot.h"
 #include "shell/shutdown.h"
@@ -40,9 +43,17 @@ void StartProgram(const ProgramProfile& profile, std::string_view command_tail,
 
 void RunProgram(const ProgramProfile& profile, int argc, char** argv) {
   const std::uint16_t program = BootMachine();
+  // The screen before the first console output (unless the machine's boot
+  // started it), and the key script before any real key.
+  if (host::ActiveScreen() == host::ScreenKind::kNone) host::StartScreen();
+  LoadKeyScriptFromEnvironment();
   StartProgram(profile, CommandTailFromArguments(argc, argv), program);
+  ConnectInteraction();
   Initialise();
-  ShutdownAndExit(0);
+  // The input reset and the interrupt handlers belong just before the macro
+  // file is read (the last step of Initialise that comes with macros); the
+  // command loop follows. Only ExitProgram ends the program from here on.
+  EnterCommandLoop();
 }
 
 }  // namespace shell

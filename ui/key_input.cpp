@@ -10,6 +10,7 @@
 #include "ui/driver_calls.h"
 #include "ui/host_input.h"
 #include "ui/interaction.h"
+#include "ui/interrupt_handlers.h"
 #include "ui/messages.h"
 
 namespace ui {
@@ -287,7 +288,9 @@ void Delay(std::uint16_t ticks, BreakCheck check) {
 void ResetInput() {
   const bool tresk = Ui().program == Program::kTresk;
   if (tresk) RestoreScreenDriver();
-  if (!g_input.NoMouseSwitch) {
+  if (g_input.NoMouseSwitch) {
+    g_input.MousePresent = false;
+  } else {
     g_input.MousePresent = host::MouseDriverPresent();
     if (g_input.MousePresent) host::ResetMouse();
   }
@@ -305,6 +308,11 @@ void ResetInput() {
   g_input.MacrosEnabled = true;
   g_input.CursorRepeat = kDefaultCursorRepeat;
   if (Ui().hooks.refresh_macro_prompts_line != nullptr) Ui().hooks.refresh_macro_prompts_line();
+}
+
+void StartInput() {
+  ResetInput();
+  InstallHandlers();
 }
 
 void ForgetInputState() { g_input = InputState{}; }

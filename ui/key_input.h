@@ -108,6 +108,9 @@ void Delay(std::uint16_t ticks, BreakCheck check);
 
 // The input reset of error messages, aborts and start-up.
 void ResetInput();
+// Start-up, just before the macro file is read: the input reset and the
+// interrupt handlers installed.
+void StartInput();
 
 // The key code of a KeyNameTable index.
 KeyCode KeyOfNameIndex(std::size_t index);
