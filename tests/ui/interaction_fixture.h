@@ -1,0 +1,103 @@
+// A stage for the interaction framework: a display driver that records what
+// it is asked to do (and keeps a real countdown on the timer tick), key
+// scripts fed through the real keyboard and reader, and a macro player that
+// plays texts, so tests see exactly what a user would have caused.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/keyboard.h"
+#include "host/machine.h"
+#include "host/mouse.h"
+#include "host/timer.h"
+#include "ui/driver_calls.h"
+#include "ui/interaction.h"
+#include "ui/key_input.h"
+#include "ui/key_script.h"
+
+namespace testing_support {
+
+using drivers::DriverFunction;
+
+// What one driver call carried: the words, and the text for the text
+// functions.
+struct DriverCall {
+  DriverFunction function;
+  std::vector<std::uint16_t> words;
+  std::string text;
+};
+
+class RecordingDriver {
+ public:
+  static RecordingDriver& Get();
+
+  void Install();
+  void Uninstall();
+  void Clear() { calls.clear(); }
+
+  std::vector<DriverCall> calls;
+  std::uint16_t countdown = 0;
+  std::uint16_t max_x = 639;
+  std::uint16_t max_y = 349;
+
+  std::size_t Count(DriverFunction function) const;
+  // The texts of DrawText / DrawTextRel calls, in order.
+  std::vector<std::string> Texts() const;
+  // Calls that put pixels on the screen.
+  std::size_t DrawingCalls() const;
+  const DriverCall* Last(DriverFunction function) const;
+};
+
+// Thrown when the program polls the keyboard after the script ran out.
+struct ScriptEnded {};
+
+// The macro player of the tests: each text is played item by item, "{"
+// starting a key name; keys bound with Bind start their text one level
+// deeper. Keys given to capture are recorded.
+class TextMacroPlayer {
+ public:
+  static TextMacroPlayer& Get();
+  void Install();
+  void Play(const std::string& text);
+  void Bind(ui::KeyCode key, const std::string& text) { bindings[key] = text; }
+
+  struct Level {
+    std::string text;
+    std::size_t position = 0;
+  };
+  std::vector<Level> levels;
+  std::map<ui::KeyCode, std::string> bindings;
+  std::vector<ui::KeyCode> captured;
+  bool capturing = false;
+  int end_captures = 0;
+  int resets = 0;
+};
+
+class InteractionTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Queues a key script (the syntax of RACOD_KEYS).
+  static void Script(std::string_view text);
+  // Bells rung since SetUp.
+  std::uint64_t Bells() const { return host::BellCount() - bells_at_start_; }
+  std::uint64_t Ticks() const { return host::TicksDelivered() - ticks_at_start_; }
+
+  RecordingDriver& driver = RecordingDriver::Get();
+  TextMacroPlayer& player = TextMacroPlayer::Get();
+
+ private:
+  std::uint64_t bells_at_start_ = 0;
+  std::uint64_t ticks_at_start_ = 0;
+};
+
+// The next key, or the end of the script as a marker value.
+inline constexpr ui::KeyCode kScriptEndMarker = 0xFFFE;
+ui::KeyCode NextKeyRaw();
+
+}  // namespace testing_support
