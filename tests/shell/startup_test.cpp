@@ -31,6 +31,9 @@ RunResult RunIn(const char* program, const fs::path& folder, const std::string& 
     FILE* out = std::fopen(output_file.c_str(), "wb");
     ::dup2(::fileno(out), 1);
     ::unsetenv("RACOD_NOW");
+    // No window and no key script: the program ends at its first key read.
+    ::setenv("RACOD_VIDEO", "headless", 1);
+    ::unsetenv("RACOD_KEYS");
     if (argument.empty()) {
       ::execl(program, program, static_cast<char*>(nullptr));
     } else {
@@ -143,12 +146,15 @@ TEST(Startup, BoundDriverIsClosedAtExit) {
   fs::create_directory(folder.path() / "Racod");
   fs::copy_file(RACOD_RECORDING_DRIVER_V11, folder.path() / "Racod" / "REC.DRV");
   const RunResult run = RunIn(RACOD_TRESK_PATH, folder.path(), "/M");
-  EXPECT_EQ(run.exit_code, 0);
+  // Headless without a key script the session ends at the command loop's
+  // first look at the keyboard, with status 100.
+  EXPECT_EQ(run.exit_code, 100);
   // Bound, then graphics on (0), extent (3), window (5), origin (4),
   // scale (15), clear (6), the banner (28), the driver's banner (2), the
-  // origin below the prompt line (4), and CloseGraphics (1) at the end.
+  // origin below the prompt line (4), the input reset's normal mode (35),
+  // and CloseGraphics (1) at the end.
   EXPECT_EQ(run.output, kTreskBanner + kLoadingOverlay + "Loading \"Racod\\REC.DRV\"\r\n\r\n" +
-                            "[0][3][5][4][15][6][28][2][4][1]");
+                            "[0][3][5][4][15][6][28][2][4][35][1]");
 }
 
 TEST(Startup, DriverFailingToOpenGraphics) {
