@@ -32,8 +32,9 @@ void SetSamplePrefixes(partlib::PartLibrary& library);
 // QuadGate, GridArrayBlock and prefixes, stored and put in library order.
 void BuildSampleLibrary(partlib::PartLibrary& library);
 
-// `names` names (at most 1022): one block part per name, every eighth a
-// graphic part, every fifth name an alias of the part before it.
+// `names` names (at most 1022): parts of 2 to 6 pins, every eighth a
+// graphic part, every fourth with a second name; prefixes and sheet paths
+// on some names. All names hold digits, so the order is numeric.
 void BuildLargeLibrary(partlib::PartLibrary& library, std::uint16_t names);
 
 }  // namespace partlib_test
