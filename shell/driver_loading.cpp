@@ -4,10 +4,37 @@
 
 #include "host/data_paths.h"
 #include "host/dos_error.h"
+#include "host/ega/ega_adapter.h"
+#include "host/memory_arena.h"
+#include "host/timer.h"
+#include "host/video_output.h"
 
 namespace shell {
+namespace {
 
-ui::DosStatus LoadDriverModule(std::string_view dos_path, drivers::DriverEntryRecord& record) {
+std::uint8_t* SegmentAddress(std::uint16_t segment) { return host::ArenaAddress(segment, 0); }
+
+}  // namespace
+
+drivers::HostServices DriverHostServices(std::uint16_t block_segment) {
+  drivers::HostServices services;
+  services.allocate = host::ArenaAllocate;
+  services.release = host::ArenaFree;
+  services.resize = host::ArenaResize;
+  services.segment_address = SegmentAddress;
+  services.get_tick_vector = host::GetTickVector;
+  services.set_tick_vector = host::SetTickVector;
+  services.set_video_mode = host::SetVideoMode;
+  services.get_video_mode = host::GetVideoMode;
+  // The host's video BIOS has one display page and no text cursor call yet:
+  // the driver then takes page 0 and leaves the cursor alone.
+  services.ega = &host::EgaAdapterBus();
+  services.driver_block_segment = block_segment;
+  return services;
+}
+
+ui::DosStatus LoadDriverModule(std::string_view dos_path, std::uint16_t block_segment,
+                               drivers::DriverEntryRecord& record) {
   const auto path = host::FindDataFile(dos_path);
   if (!path) return host::ToStatus(host::DosError::kFileNotFound);
   // The module stays loaded for the whole run, like the overlay it stands for.
@@ -19,8 +46,14 @@ ui::DosStatus LoadDriverModule(std::string_view dos_path, drivers::DriverEntryRe
     ::dlclose(module);
     return host::ToStatus(host::DosError::kInvalidFormat);
   }
-  entry(&record);
+  // The driver keeps a copy of the table for as long as it is loaded.
+  const drivers::HostServices services = DriverHostServices(block_segment);
+  entry(&record, &services);
   return 0;
+}
+
+ui::DosStatus LoadDriverModule(std::string_view dos_path, drivers::DriverEntryRecord& record) {
+  return LoadDriverModule(dos_path, 0, record);
 }
 
 }  // namespace shell

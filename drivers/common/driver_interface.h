@@ -70,7 +70,7 @@ union DriverArg {
 };
 
 // What a function hands back: AX (or AL), and for GetWorkBuffer the address
-// that ES:BX carries.
+// that ES:BX carries (with the segment in AX).
 struct DriverResult {
   std::uint16_t ax = 0;
   void* address = nullptr;
@@ -98,8 +98,24 @@ struct DriverEntryRecord {
   DriverDispatcher Dispatcher = nullptr;
 };
 
-// The exported symbol of a driver module and its signature.
+// What ReadScreenRows writes through its out-parameter: where the image of
+// the rows lies (the WorkBuffer, as offset and segment) and its bytes per
+// row.
+struct RowImageRecord {
+  std::uint16_t offset = 0;
+  std::uint16_t segment = 0;
+  std::uint16_t bytes_per_row = 0;
+};
+static_assert(sizeof(RowImageRecord) == 6);
+
+struct HostServices;
+
+// The exported symbol of a driver module and its signature. The host hands
+// the driver its services (memory, video BIOS, timer vector, adapters) with
+// the record; the driver fills the record and returns the paragraphs it
+// kept of the block it was loaded into.
 inline constexpr const char* kDriverEntrySymbol = "RacodDriverEntry";
-using DriverEntryFunction = void (*)(DriverEntryRecord* record);
+using DriverEntryFunction = std::uint16_t (*)(DriverEntryRecord* record,
+                                              const HostServices* services);
 
 }  // namespace drivers

@@ -23,7 +23,9 @@ drivers::DriverResult Dispatch(std::uint16_t function, const drivers::DriverArg*
 
 }  // namespace
 
-extern "C" void RacodDriverEntry(drivers::DriverEntryRecord* record) {
+extern "C" std::uint16_t RacodDriverEntry(drivers::DriverEntryRecord* record,
+                                          const drivers::HostServices*) {
   record->DriverInterfaceVersion = RECORDING_DRIVER_VERSION;
   record->Dispatcher = Dispatch;
+  return 0;
 }
