@@ -102,6 +102,7 @@ void InstallHostSessionHandlers() {
   host::SetScreenshotHandler(OnScreenshotStep);
   host::SetWaitHandler(OnWaitStep);
   host::SetScriptEndHandler(OnScriptEnd);
+  host::SetHostInputHandler(ui::TakeHostInput);
   ui::Ui().hooks.close_requested = OnCloseRequested;
 }
 

@@ -50,8 +50,7 @@ void TakeKeyEvent(const host::HostKeyEvent& event) {
 
 }  // namespace
 
-void PollHostInput() {
-  host::PumpScreen();
+void TakeHostInput() {
   while (const auto event = host::PopHostKeyEvent()) TakeKeyEvent(*event);
   const host::HostMouseMotion motion = host::TakeHostMouseMotion();
   if (motion.dx != 0 || motion.dy != 0) host::AddMouseMotion(motion.dx, motion.dy);
@@ -60,6 +59,11 @@ void PollHostInput() {
     g_window_buttons = buttons;
     host::SetMouseButtons(buttons);
   }
+}
+
+void PollHostInput() {
+  host::PumpScreen();
+  TakeHostInput();
   if (host::StopRequested()) {
     host::ClearStopRequest();
     if (Ui().hooks.close_requested != nullptr) Ui().hooks.close_requested();

@@ -5,9 +5,14 @@
 
 namespace ui {
 
-// Key presses into the BIOS keyboard buffer (Ctrl+Break and Print Screen
-// into their interrupts), mouse motion and button changes into the mouse
-// driver; a close request from the window goes to its hook.
+// What the window queued since last time: key presses into the BIOS
+// keyboard buffer (Ctrl+Break and Print Screen into their interrupts), mouse
+// motion and button changes into the mouse driver. The screen calls it after
+// every pump of window events.
+void TakeHostInput();
+
+// The window's events pumped and taken in; a close request from the window
+// goes to its hook.
 void PollHostInput();
 
 // One turn of a wait loop that found nothing: host input taken in, then the

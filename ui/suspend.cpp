@@ -175,6 +175,7 @@ DosStatus Execute(const std::string& interpreter, std::string_view tail,
     // What was typed into the window meanwhile was not meant for the editor.
     while (host::PopHostKeyEvent()) {
     }
+    host::ClearKeyboard();
   }
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGQUIT, &old_quit, nullptr);
