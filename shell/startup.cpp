@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "host/machine.h"
+#include "host/ega/ega_adapter.h"
 #include "host/memory_arena.h"
 #include "host/screen/screen.h"
 #include "shell/host_session.h"
@@ -43,8 +44,9 @@ void StartProgram(const ProgramProfile& profile, std::string_view command_tail,
 
 void RunProgram(const ProgramProfile& profile, int argc, char** argv) {
   const std::uint16_t program = BootMachine();
-  // The screen before the first console output (unless the machine's boot
-  // started it), and the key script before any real key.
+  // The adapter and the screen before the first console output (unless the
+  // machine's boot did it), and the key script before any real key.
+  host::InstallEgaAdapter();
   if (host::ActiveScreen() == host::ScreenKind::kNone) host::StartScreen();
   LoadKeyScriptFromEnvironment();
   StartProgram(profile, CommandTailFromArguments(argc, argv), program);

@@ -120,10 +120,13 @@ class ListSession {
     for (int row = 0; row < rows_; ++row) DrawTextDown(items_[static_cast<std::size_t>(first_ + row)]);
   }
 
+  // The bar covers the row's text cells with a pixel to spare on each side,
+  // inside the frame: the text of row r has its baseline at top + 15 + 10r
+  // and its cells from x = 5 to 8 * width + 4.
   void InvertRow(int row) {
     if (!drawn_) return;
     const int y = top_ + 10 * row;
-    CallDriver(DriverFunction::kInvertRect, {7, W(y + 4), W(8 * width_ + 7), W(y + 12)});
+    CallDriver(DriverFunction::kInvertRect, {4, W(y + 7), W(8 * width_ + 5), W(y + 16)});
   }
 
   void Move(int to) {

@@ -193,7 +193,7 @@ TEST_F(Dialogues, ATitledListShowsItsTitleAndPutsTheScreenBack) {
   EXPECT_EQ(driver.Count(DriverFunction::kRestoreScreenRegion), 1u);
   const DriverCall* bar = driver.Last(DriverFunction::kInvertRect);
   ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(bar->words, (std::vector<std::uint16_t>{7, 13, 31, 21}));
+  EXPECT_EQ(bar->words, (std::vector<std::uint16_t>{4, 16, 29, 25}));  // over the first row's text
   EXPECT_FALSE(ui::BoxShown());
   EXPECT_EQ(driver.Count(DriverFunction::kSaveDrawState),
             driver.Count(DriverFunction::kRestoreDrawState));

@@ -1,0 +1,153 @@
+#include "tests/e2e/e2e_support.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "host/png_file.h"
+
+extern char** environ;
+
+namespace e2e {
+
+std::optional<std::string> FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const fs::path candidate = fs::path(folder) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return std::nullopt;
+}
+
+Folder::Folder() {
+  std::string pattern = (fs::temp_directory_path() / "racod-e2e-XXXXXX").string();
+  path_ = ::mkdtemp(pattern.data());
+}
+
+Folder::~Folder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+Child Start(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
+            const fs::path& folder) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string setting = *e;
+    const std::string name = setting.substr(0, setting.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& mine : extra) replaced = replaced || mine.starts_with(name);
+    if (!replaced) environment.push_back(setting);
+  }
+  for (const std::string& setting : extra) {
+    if (!setting.ends_with("=")) environment.push_back(setting);
+  }
+  std::vector<char*> args;
+  std::vector<char*> envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  const std::string out = (folder / "stdout.txt").string();
+  const std::string err = (folder / "stderr.txt").string();
+
+  Child child;
+  child.pid = ::fork();
+  if (child.pid == 0) {
+    ::setpgid(0, 0);
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    const int null = ::open("/dev/null", O_RDONLY);
+    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(null, 0);
+    ::dup2(out_fd, 1);
+    ::dup2(err_fd, 2);
+    ::execve(args[0], args.data(), envp.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+Ending Finish(Child& child, Clock::duration limit) {
+  Ending ending;
+  if (child.pid <= 0) return ending;
+  const auto deadline = Clock::now() + limit;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(child.pid, &status, WNOHANG);
+    if (done == child.pid) {
+      ending.exited = WIFEXITED(status);
+      ending.status = ending.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+      break;
+    }
+    if (Clock::now() >= deadline) {
+      ::kill(-child.pid, SIGKILL);
+      ::kill(child.pid, SIGKILL);
+      ::waitpid(child.pid, &status, 0);
+      ending.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  child = Child{};
+  return ending;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ProgramRun RunIn(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
+          const fs::path& folder, Clock::duration limit) {
+  Child child = Start(argv, extra, folder);
+  ProgramRun run;
+  run.ending = Finish(child, limit);
+  run.out = ReadText(folder / "stdout.txt");
+  run.err = ReadText(folder / "stderr.txt");
+  return run;
+}
+
+std::string FirstDifference(const host::Frame& got, const host::Frame& want) {
+  if (got.width != want.width || got.height != want.height) {
+    return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) +
+           " instead of " + std::to_string(want.width) + "x" + std::to_string(want.height);
+  }
+  for (std::size_t i = 0; i < got.pixels.size(); ++i) {
+    if (got.pixels[i] != want.pixels[i]) {
+      std::ostringstream text;
+      text << "pixel " << i % static_cast<std::size_t>(got.width) << ","
+           << i / static_cast<std::size_t>(got.width) << " is " << std::hex << got.pixels[i]
+           << " instead of " << want.pixels[i];
+      return text.str();
+    }
+  }
+  return {};
+}
+
+std::string CheckGolden(const fs::path& picture, const std::string& golden_name) {
+  const fs::path golden = fs::path(RACOD_E2E_GOLDEN_DIR) / (golden_name + ".png");
+  const std::optional<host::Frame> got = host::ReadPng(picture.string());
+  if (!got) return "no picture at " + picture.string();
+  const char* update = std::getenv("RACOD_UPDATE_GOLDENS");
+  if (update != nullptr && std::string(update) == "1") {
+    if (!host::WritePng(golden.string(), *got)) return "cannot write " + golden.string();
+    return {};
+  }
+  const std::optional<host::Frame> want = host::ReadPng(golden.string());
+  if (!want) return "no golden " + golden.string() + " (scripts/update-e2e-goldens.sh makes it)";
+  const std::string difference = FirstDifference(*got, *want);
+  return difference.empty() ? std::string() : golden_name + ": " + difference;
+}
+
+}  // namespace e2e

@@ -1,0 +1,102 @@
+// A random-key soak: each program gets thousands of random keys, mouse
+// moves and clicks, Ctrl+Breaks, Print Screens, raw key pairs and waits, and
+// must use them all up and end with status 100: no crash, no hang, and (in
+// the sanitizer build) no memory error, undefined behaviour or leak.
+//
+// RACOD_SOAK_KEYS sets the number of steps per run (default 20000),
+// RACOD_SOAK_SEED the first seed. A failing script is kept next to the test
+// binary as soak-<program>-<seed>.keys, to run again with RACOD_KEYS=@file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+#include "tests/e2e/e2e_support.h"
+#include "ui/key_names.h"
+
+namespace {
+
+using std::chrono::seconds;
+
+std::size_t SettingOr(const char* name, std::size_t fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::strtoul(value, nullptr, 10) : fallback;
+}
+
+std::string RandomScript(std::uint32_t seed, std::size_t steps) {
+  std::mt19937 random(seed);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::vector<std::string_view> names;
+  for (std::size_t i = 1; i < ui::kKeyNameCount; ++i) names.push_back(ui::KeyName(i));
+  const char* buttons[] = {"L", "M", "R"};
+  const char* button_words[] = {"PRESS", "RELEASE", "CLICK"};
+  std::string script;
+  for (std::size_t step = 0; step < steps; ++step) {
+    const int kind = below(100);
+    char text[64];
+    if (kind < 35) {
+      char c = static_cast<char>(0x20 + below(0x5F));
+      if (c == '{' || c == '}') c = 'x';
+      script.push_back(c);
+    } else if (kind < 60) {
+      script += "{" + std::string(names[static_cast<std::size_t>(below(static_cast<int>(names.size())))]) + "}";
+    } else if (kind < 68) {
+      script += "{ENTER}";
+    } else if (kind < 73) {
+      script += "{ESC}";
+    } else if (kind < 83) {
+      std::snprintf(text, sizeof text, "{!MOVE %d %d}", below(81) - 40, below(81) - 40);
+      script += text;
+    } else if (kind < 89) {
+      script += std::string("{!") + button_words[below(3)] + " " + buttons[below(3)] + "}";
+    } else if (kind < 90) {
+      script += "{!BREAK}";
+    } else if (kind < 91) {
+      script += "{!PRTSC}";
+    } else if (kind < 95) {
+      std::snprintf(text, sizeof text, "{!KEY %02x %02x}", below(256), below(256));
+      script += text;
+    } else if (kind < 99) {
+      std::snprintf(text, sizeof text, "{!WAIT %d}", below(30));
+      script += text;
+    } else {
+      script += below(50) == 0 ? "{!SHOT soak.png}" : "{U}";
+    }
+    if (step % 40 == 39) script += "\n";
+  }
+  return script;
+}
+
+void Soak(const std::string& program, const std::string& label) {
+  const std::size_t steps = SettingOr("RACOD_SOAK_KEYS", 20000);
+  const auto first_seed = static_cast<std::uint32_t>(SettingOr("RACOD_SOAK_SEED", 1));
+  for (std::uint32_t seed = first_seed; seed < first_seed + 2; ++seed) {
+    e2e::Folder folder;
+    const std::string script = RandomScript(seed, steps);
+    std::ofstream(folder.path() / "soak.keys") << script;
+    const e2e::ProgramRun run = e2e::RunIn(
+        {program},
+        {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=",
+         "RACOD_KEYS=@soak.keys", "RACOD_SCREENSHOT=", "RACOD_NOW=2026-01-02T03:04:05"},
+        folder.path(), seconds(900));
+    const bool sanitizer_report = run.err.find("Sanitizer") != std::string::npos ||
+                                  run.err.find("runtime error") != std::string::npos;
+    const bool good = run.ending.exited && run.ending.status == 100 && !sanitizer_report;
+    if (!good) {
+      const std::string kept = "soak-" + label + "-" + std::to_string(seed) + ".keys";
+      std::ofstream(kept) << script;
+      ADD_FAILURE() << label << " seed " << seed << ": "
+                    << (run.ending.timed_out ? "hung"
+                        : run.ending.exited  ? "exit status " + std::to_string(run.ending.status)
+                                             : "signal " + std::to_string(run.ending.status))
+                    << "; script kept as " << kept << "\n"
+                    << run.err.substr(0, 4000);
+    }
+  }
+}
+
+TEST(Soak, TheSchematicEditorTakesRandomKeys) { Soak(RACOD_TRESK_PATH, "tresk"); }
+TEST(Soak, TheLibraryEditorTakesRandomKeys) { Soak(RACOD_PARSMITH_PATH, "parsmith"); }
+
+}  // namespace

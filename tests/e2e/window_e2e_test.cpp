@@ -1,0 +1,207 @@
+// The schematic editor in a real window under a virtual X server, typed at
+// with xdotool: Enter opens the main menu, arrows and the mouse move its
+// highlight, Esc and a click close it. What the window shows is captured
+// and compared with the headless goldens (scaled as the window scales).
+//
+// Needs Xvfb, xdotool and ImageMagick's import; skips when one is missing.
+// Every wait is bounded; every process started here is ended here.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "host/png_file.h"
+#include "host/screen/display_geometry.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+using e2e::Clock;
+using e2e::fs::path;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+std::optional<host::Frame> Golden(const std::string& name) {
+  return host::ReadPng((path(RACOD_E2E_GOLDEN_DIR) / (name + ".png")).string());
+}
+
+class WindowSession : public testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_path_ = e2e::FindProgram("Xvfb");
+    xdotool_path_ = e2e::FindProgram("xdotool");
+    import_path_ = e2e::FindProgram("import");
+    if (!xvfb_path_ || !xdotool_path_ || !import_path_) {
+      GTEST_SKIP() << "Xvfb, xdotool and ImageMagick's import are needed for the window test";
+    }
+    StartXvfb();
+  }
+
+  void TearDown() override {
+    if (program_.pid > 0) {
+      ::kill(program_.pid, SIGTERM);
+      e2e::Finish(program_, seconds(10));
+    }
+    if (xvfb_pid_ > 0) {
+      ::kill(xvfb_pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(xvfb_pid_, &status, 0);
+    }
+  }
+
+  void StartXvfb() {
+    int display_pipe[2];
+    ASSERT_EQ(::pipe2(display_pipe, O_CLOEXEC), 0);
+    const std::string fd = std::to_string(display_pipe[1]);
+    xvfb_pid_ = ::fork();
+    if (xvfb_pid_ == 0) {
+      ::fcntl(display_pipe[1], F_SETFD, 0);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl(xvfb_path_->c_str(), xvfb_path_->c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+              "1600x1200x24", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(display_pipe[1]);
+    std::string number;
+    const auto deadline = Clock::now() + seconds(15);
+    while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+      pollfd p{display_pipe[0], POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char chunk[32];
+      const ssize_t n = ::read(display_pipe[0], chunk, sizeof chunk);
+      if (n <= 0) break;
+      number.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(display_pipe[0]);
+    ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not report a display";
+    display_ = "DISPLAY=:" + number.substr(0, number.find('\n'));
+  }
+
+  // Starts the program in a window; returns once the window is there.
+  void StartProgram(const std::string& keys) {
+    // The window library and the X libraries keep allocations to the end of
+    // the process; leaks are the headless tests' business.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options =
+        std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+        "detect_leaks=0";
+    program_ = e2e::Start({RACOD_TRESK_PATH},
+                          {display_, "RACOD_VIDEO=window", "RACOD_CLOCK=", "RACOD_KEYS=" + keys,
+                           "RACOD_SCREENSHOT=", "SDL_AUDIODRIVER=dummy", asan_options},
+                          program_folder_.path());
+    ASSERT_GT(program_.pid, 0);
+    const auto deadline = Clock::now() + seconds(20);
+    while (Clock::now() < deadline && window_.empty()) {
+      const std::string found = Xdotool({"search", "--name", "Racod"});
+      window_ = found.substr(0, found.find('\n'));
+      if (window_.empty()) std::this_thread::sleep_for(milliseconds(100));
+    }
+    ASSERT_FALSE(window_.empty()) << "no window\n"
+                                  << e2e::ReadText(program_folder_.path() / "stderr.txt");
+    Xdotool({"windowfocus", "--sync", window_});
+  }
+
+  std::string Xdotool(const std::vector<std::string>& words) {
+    std::vector<std::string> argv = {*xdotool_path_};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return e2e::RunIn(argv, {display_}, tool_folder_.path(), seconds(10)).out;
+  }
+
+  // Presses F12 until the program's screenshot shows the golden picture
+  // (the program takes keys at its own pace); then captures the window and
+  // checks it shows the same picture, scaled. Returns what is wrong.
+  std::string WaitForPicture(const std::string& golden_name) {
+    const std::optional<host::Frame> want = Golden(golden_name);
+    if (!want) return "no golden " + golden_name;
+    std::string wrong = "no screenshot";
+    const auto deadline = Clock::now() + seconds(15);
+    while (Clock::now() < deadline) {
+      Xdotool({"key", "F12"});
+      const path shot = program_folder_.path() / NextShotName();
+      std::optional<host::Frame> got;
+      for (int i = 0; i < 50 && !got; ++i) {
+        std::this_thread::sleep_for(milliseconds(40));
+        got = host::ReadPng(shot.string());
+      }
+      if (got) {
+        wrong = e2e::FirstDifference(*got, *want);
+        if (wrong.empty()) break;
+      }
+      std::this_thread::sleep_for(milliseconds(150));
+    }
+    if (!wrong.empty()) return golden_name + " (screenshot): " + wrong;
+    const host::Frame shown = host::ScaleToDisplay(*want, 2);  // 1600 x 1200 fits twice
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const path capture = tool_folder_.path() / "capture.png";
+      e2e::RunIn({*import_path_, "-window", window_, "png24:" + capture.string()}, {display_},
+                 tool_folder_.path(), seconds(10));
+      if (const auto got = host::ReadPng(capture.string())) {
+        wrong = e2e::FirstDifference(*got, shown);
+        if (wrong.empty()) return {};
+      }
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+    return golden_name + " (window): " + wrong;
+  }
+
+  std::string NextShotName() {
+    char name[32];
+    std::snprintf(name, sizeof name, "racod-screen-%03d.png", ++shots_);
+    return name;
+  }
+
+  std::optional<std::string> xvfb_path_, xdotool_path_, import_path_;
+  pid_t xvfb_pid_ = -1;
+  std::string display_;
+  e2e::Folder program_folder_;
+  e2e::Folder tool_folder_;
+  e2e::Child program_;
+  std::string window_;
+  int shots_ = 0;
+};
+
+TEST_F(WindowSession, KeysAndTheMouseDriveTheMainMenu) {
+  StartProgram("");
+  // The pointer into the window first: whatever that first motion counts,
+  // it only rings the bell at the command loop.
+  Xdotool({"mousemove", "--window", window_, "300", "300"});
+  EXPECT_EQ(WaitForPicture("tresk-start"), "");
+
+  Xdotool({"key", "Return"});
+  EXPECT_EQ(WaitForPicture("tresk-menu-again"), "");
+  Xdotool({"key", "Down", "Down", "Down"});
+  EXPECT_EQ(WaitForPicture("tresk-menu-delete"), "");
+  Xdotool({"key", "Up"});
+  EXPECT_EQ(WaitForPicture("tresk-menu-conditions"), "");
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(WaitForPicture("tresk-start"), "");
+
+  // The mouse: far enough down to reach the last item whatever motion was
+  // left over, then the left button chooses it and the menu closes.
+  Xdotool({"key", "Return"});
+  EXPECT_EQ(WaitForPicture("tresk-menu-again"), "");
+  Xdotool({"mousemove_relative", "--", "0", "400"});
+  EXPECT_EQ(WaitForPicture("tresk-menu-zoom"), "");
+  // The program reads the button's state as a mouse driver reports it, so
+  // the press is held long enough to be seen.
+  Xdotool({"mousedown", "1"});
+  std::this_thread::sleep_for(milliseconds(300));
+  Xdotool({"mouseup", "1"});
+  EXPECT_EQ(WaitForPicture("tresk-start"), "");
+}
+
+TEST_F(WindowSession, AKeyScriptPlaysFirstThenTheUserCarriesOn) {
+  StartProgram("{ENTER}{D}");
+  EXPECT_EQ(WaitForPicture("tresk-menu-block"), "");
+  Xdotool({"key", "Down"});
+  EXPECT_EQ(WaitForPicture("tresk-menu-conditions"), "");
+}
+
+}  // namespace
