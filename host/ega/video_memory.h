@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/ega/graphics_controller.h"
@@ -51,6 +52,9 @@ class VideoMemory {
   // The four-bit value of pixel `bit` (0 = leftmost) of the byte at `offset`.
   std::uint8_t PixelValue(std::uint16_t offset, int bit) const;
   std::uint32_t latch() const { return latch_; }
+  // Every address's four planes (plane p in byte p), for whole-memory
+  // comparisons.
+  std::span<const std::uint32_t> cells() const { return cells_; }
 
   void Clear();
 
