@@ -1,0 +1,22 @@
+// A new, empty worksheet, and the first worksheet the editor opens.
+#pragma once
+
+#include <string_view>
+
+#include "ui/dos_services.h"
+
+namespace editing {
+
+inline constexpr std::string_view kUnnamedWorksheet = "<<<Unnamed Worksheet>>>";
+
+// Empties the list to a fresh header and end record, puts the view at scale
+// 1 with the cursor near the top-left of the screen, selects size A with
+// today's date and leaves the worksheet unmodified. Returns the DOS status
+// of obtaining the list's memory (0 when it could).
+ui::DosStatus NewWorksheet();
+
+// The start-up's opening of the first worksheet: with no name to load, a
+// new unnamed worksheet, without a question. Returns NewWorksheet's status.
+ui::DosStatus OpenFirstWorksheet();
+
+}  // namespace editing

@@ -1,0 +1,57 @@
+#include "shell/conditions.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "shell/program.h"
+#include "ui/dos_services.h"
+#include "ui/number_format.h"
+#include "ui/popup_list.h"
+#include "worksheet/object_list.h"
+
+namespace shell {
+namespace {
+
+std::uint32_t (*g_macro_fill)() = nullptr;
+
+// The last `digits` characters of the value in ten right-aligned places.
+std::string LastDigits(std::uint32_t value, std::size_t digits) {
+  const std::string_view text = ui::FormatLong10(value);
+  return std::string(text.substr(text.size() - digits));
+}
+
+std::uint32_t Less(std::uint32_t capacity, std::uint32_t used) {
+  return capacity > used ? capacity - used : 0;
+}
+
+}  // namespace
+
+std::array<std::string, 4> ConditionsLines(const ConditionsValues& values) {
+  return {
+      "Worksheet Memory Size  " + LastDigits(values.worksheet_bytes, 6) + " bytes",
+      "Free Hierarchy Buffer   " + LastDigits(values.free_hierarchy_bytes, 5) + " bytes",
+      "Free Macro Buffer       " + LastDigits(values.free_macro_bytes, 5) + " bytes",
+      "Free System Memory     " + LastDigits(values.free_system_bytes, 6) + " bytes",
+  };
+}
+
+void SetMacroFillSource(std::uint32_t (*fill_bytes)()) { g_macro_fill = fill_bytes; }
+
+ConditionsValues CurrentConditions() {
+  const ShellState& shell = Shell();
+  ConditionsValues values;
+  values.worksheet_bytes = worksheet::List().used;
+  values.free_hierarchy_bytes = Less(shell.hierarchy_capacity_bytes, shell.hierarchy_fill);
+  values.free_macro_bytes =
+      Less(shell.macro_capacity_bytes, g_macro_fill != nullptr ? g_macro_fill() : 0);
+  values.free_system_bytes = std::uint32_t{ui::FreeMemory()} * 16;
+  return values;
+}
+
+void ConditionsCommand() {
+  const std::array<std::string, 4> lines = ConditionsLines(CurrentConditions());
+  const std::array<std::string_view, 4> items = {lines[0], lines[1], lines[2], lines[3]};
+  ui::PopupList(items, ui::LetterSelect::kOff, "Conditions");
+}
+
+}  // namespace shell

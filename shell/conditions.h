@@ -1,0 +1,29 @@
+// The schematic editor's Conditions command (key C): how much memory the
+// worksheet uses and how much is left in the program's buffers and the
+// system.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace shell {
+
+struct ConditionsValues {
+  std::uint32_t worksheet_bytes = 0;         // the object list's bytes in use
+  std::uint32_t free_hierarchy_bytes = 0;    // capacity minus the names stacked
+  std::uint32_t free_macro_bytes = 0;        // capacity minus the macros held
+  std::uint32_t free_system_bytes = 0;       // the largest free block
+};
+
+// The four 35-character report lines.
+std::array<std::string, 4> ConditionsLines(const ConditionsValues& values);
+
+// The bytes the keystroke macros fill in their buffer; until the macros
+// say, none.
+void SetMacroFillSource(std::uint32_t (*fill_bytes)());
+
+ConditionsValues CurrentConditions();
+void ConditionsCommand();
+
+}  // namespace shell

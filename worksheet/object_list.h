@@ -1,0 +1,115 @@
+// The worksheet being edited: one contiguous area of records in the memory
+// arena, the header record first and an end record last.
+//
+// The list has no index. Records are found by walking from the first one;
+// a position is the byte offset of a record from the start of the area and
+// stays valid only until the next operation that moves records. The area
+// grows in place by exactly what an addition needs (rounded up to a
+// paragraph) and shrinks only when more than 2048 bytes are free.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "ui/dos_services.h"
+#include "worksheet/object_records.h"
+
+namespace worksheet {
+
+using Position = std::uint32_t;
+
+inline constexpr Position kHeaderPosition = 0;
+// A new worksheet: the header record (338 bytes) and the end record (3).
+inline constexpr std::uint32_t kHeaderRecordBytes = kRecordPrefixBytes + kHeaderDataLength;
+inline constexpr std::uint32_t kNewListBytes = kHeaderRecordBytes + kRecordPrefixBytes;
+static_assert(kNewListBytes == 341);
+// What the area is set to for a new worksheet, and the free space beyond
+// which a deletion gives memory back.
+inline constexpr std::uint32_t kListStartBytes = 2048;
+inline constexpr std::uint32_t kShrinkSlackBytes = 2048;
+// Marked records folded into one deletion stay below this many bytes.
+inline constexpr std::uint32_t kPurgeFoldLimit = 28672;
+
+inline constexpr std::string_view kListFullMessage = "Not enough memory to add object to list";
+
+struct ObjectList {
+  std::uint16_t segment = 0;    // the area's block; 0 until the first worksheet
+  std::uint32_t allocated = 0;  // bytes the area can hold
+  std::uint32_t used = 0;       // bytes in use, the end record included
+  Position end = 0;             // the end record
+};
+
+// Editor state that belongs to the list.
+struct ListState {
+  // Every change of the list or the header sets it; loading, saving and a
+  // new worksheet clear it.
+  bool WorksheetModified = false;
+  // The record last made by Place or Get, for Repeat; cleared whenever
+  // records can have moved.
+  std::optional<Position> LastPlacedObject;
+  // Set by every deletion and by a new worksheet; Find starts over on it.
+  bool ListChanged = false;
+  // The block buffer's non-empty mark (the Block commands keep it).
+  bool BlockBufferFilled = false;
+};
+
+ObjectList& List();
+ListState& ListFlags();
+
+// --- reading records ---------------------------------------------------
+
+std::uint8_t* ListBytes();
+std::uint8_t FirstByte(Position position);
+void SetFirstByte(Position position, std::uint8_t value);
+ObjectKind KindAt(Position position);
+std::uint16_t DataLength(Position position);
+std::span<std::uint8_t> RecordData(Position position);
+std::span<std::uint8_t> HeaderData();
+
+// The record after it.
+Position NextObject(Position position);
+
+// --- operations ----------------------------------------------------------
+
+// The list part of a new worksheet: a 2048-byte area (obtained the first
+// time, set back to that size afterwards) holding a zeroed header and the
+// end record, and the list flags of a new worksheet. Returns the DOS
+// status of obtaining the area; the area is unchanged when that fails.
+ui::DosStatus ResetObjectList();
+
+// Appends a record before the end record; sets WorksheetModified and clears
+// LastPlacedObject. When the area cannot grow, "Not enough memory to add
+// object to list" is shown and the command is abandoned (AbortToCommandLoop);
+// nothing is added.
+Position AddObject(ObjectKind kind, std::span<const std::uint8_t> data);
+
+// Removes a record and closes the gap; may give memory back.
+void DeleteObject(Position position);
+
+// Moves a record to the end of the list with a new data length; the bytes
+// beyond its old length are zero. When the area cannot grow the command is
+// abandoned as for AddObject, with the list as it was.
+Position ResizeObject(Position position, std::uint16_t new_length);
+
+// Recomputes `used` and `end` by walking to the first end record; false
+// (and nothing changed) when no end record lies within the area.
+bool RecountList();
+
+// 1 + the highest sequence number among parts that are not Deleted or
+// Retained; 1 when there are none.
+std::uint16_t NextPartSequence();
+
+// Copy-on-edit: an InBlock object stays in the block buffer, hidden, and a
+// plain copy at the end of the list is edited instead. Without room for the
+// copy the command is abandoned and the object stays as it was.
+Position PrepareForEdit(Position position);
+
+// Removes every record marked with the PurgeMark.
+void PurgeMarked();
+
+// Gives the area back (tests and benchmarks; the program keeps it).
+void ReleaseObjectList();
+
+}  // namespace worksheet
