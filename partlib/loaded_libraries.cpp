@@ -204,6 +204,17 @@ ui::DosStatus LoadLibrary(std::string_view directory, std::string_view file_name
   return Register(library, state, shown_path, file_name);
 }
 
+ui::DosStatus AnnounceAndLoadLibrary(std::string_view directory, std::string_view file_name) {
+  ui::WriteText(ui::kConsoleChannel, "Loading \"");
+  ui::WriteText(ui::kConsoleChannel, directory);
+  ui::WriteText(ui::kConsoleChannel, file_name);
+  ui::WriteText(ui::kConsoleChannel, "\"");
+  const std::uint8_t loaded_before = Libraries().count;
+  const ui::DosStatus status = LoadLibrary(directory, file_name);
+  if (status == 0 && Libraries().count > loaded_before) ui::WriteLine(ui::kConsoleChannel);
+  return status;
+}
+
 ui::DosStatus LoadLibraryImage(std::span<const std::uint8_t> bytes, std::string_view file_name) {
   if (!TableHasRoom(file_name)) {
     SkipLibrary("Library table is full for ->", file_name);

@@ -63,6 +63,12 @@ std::string_view LibraryFileName(std::uint8_t library);
 // the DOS error with which the program is to end.
 ui::DosStatus LoadLibrary(std::string_view directory, std::string_view file_name);
 
+// Start-up's step for one configured library: writes Loading "path" on the
+// console, loads the library and ends the line (a skipped library's
+// message ends it itself). A non-zero result is the DOS error with which
+// the program ends; its "MSDOS Error #" line starts on a line of its own.
+ui::DosStatus AnnounceAndLoadLibrary(std::string_view directory, std::string_view file_name);
+
 // The same loading from bytes in memory (fuzzing and benchmarks).
 ui::DosStatus LoadLibraryImage(std::span<const std::uint8_t> bytes, std::string_view file_name);
 

@@ -113,6 +113,25 @@ TEST_F(LoadedLibrariesTest, AMissingFileReturnsItsDosErrorAndPrintsNothing) {
   EXPECT_EQ(Libraries().count, 0);
 }
 
+TEST_F(LoadedLibrariesTest, StartUpAnnouncesEachLibraryOnALineOfItsOwn) {
+  Bytes wrong_magic = partlib_test::GoldenFile("sample.lib");
+  wrong_magic[3] = 'X';
+  Save("MAGIC.LIB", wrong_magic);
+  testing_support::StdoutCapture capture;
+  EXPECT_EQ(AnnounceAndLoadLibrary("Racod\\", "LIB0.LIB"), 0);
+  EXPECT_EQ(AnnounceAndLoadLibrary("Racod\\", "MAGIC.LIB"), 0);
+  EXPECT_EQ(AnnounceAndLoadLibrary("Racod\\", "LIB1.LIB"), 0);
+  EXPECT_EQ(AnnounceAndLoadLibrary("Racod\\", "NONE.LIB"), 2);
+  EXPECT_EQ(capture.Text(),
+            "Loading \"Racod\\LIB0.LIB\"\r\n"
+            "Loading \"Racod\\MAGIC.LIB\"\r\n"
+            "Library header is incorrect for ->\"Racod\\MAGIC.LIB\"\r\n"
+            "This library will be ignored.\r\n"
+            "Loading \"Racod\\LIB1.LIB\"\r\n"
+            "Loading \"Racod\\NONE.LIB\"");  // the program's error line follows
+  EXPECT_EQ(Libraries().count, 2);
+}
+
 TEST_F(LoadedLibrariesTest, NoLibraryIsStoredBeyondTheThirtySecondSlot) {
   for (int k = 0; k < 32; ++k) ASSERT_EQ(LoadLibrary("Racod\\", "LIB0.LIB"), 0);
   testing_support::StdoutCapture capture;
