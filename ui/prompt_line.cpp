@@ -137,14 +137,14 @@ void Edit(PromptSession& session, TextBuffer& buffer) {
 CountedText::CountedText(std::string_view text) {
   const std::size_t length = std::min<std::size_t>(text.size(), 255);
   bytes[0] = static_cast<std::uint8_t>(length);
-  std::memcpy(bytes.data() + 1, text.data(), length);
+  if (length > 0) std::memcpy(bytes.data() + 1, text.data(), length);
 }
 
 void TextBuffer::Assign(std::string_view text) {
   const std::size_t length = std::min(text.size(), kTextCapacity);
   bytes.fill(0);
   bytes[0] = static_cast<std::uint8_t>(length);
-  std::memcpy(bytes.data() + 1, text.data(), length);
+  if (length > 0) std::memcpy(bytes.data() + 1, text.data(), length);
 }
 
 bool ScreenOutputVisible() { return Input().ShowDuringMacro || !MacroPlaying(); }
