@@ -3,7 +3,7 @@
 // must use them all up and end with status 100: no crash, no hang, and (in
 // the sanitizer build) no memory error, undefined behaviour or leak.
 //
-// RACOD_SOAK_KEYS sets the number of steps per run (default 20000),
+// RACOD_SOAK_KEYS sets the number of steps per run (default 50000),
 // RACOD_SOAK_SEED the first seed. A failing script is kept next to the test
 // binary as soak-<program>-<seed>.keys, to run again with RACOD_KEYS=@file.
 #include <gtest/gtest.h>
@@ -69,9 +69,9 @@ std::string RandomScript(std::uint32_t seed, std::size_t steps) {
 }
 
 void Soak(const std::string& program, const std::string& label) {
-  const std::size_t steps = SettingOr("RACOD_SOAK_KEYS", 20000);
+  const std::size_t steps = SettingOr("RACOD_SOAK_KEYS", 50000);
   const auto first_seed = static_cast<std::uint32_t>(SettingOr("RACOD_SOAK_SEED", 1));
-  for (std::uint32_t seed = first_seed; seed < first_seed + 2; ++seed) {
+  for (std::uint32_t seed = first_seed; seed < first_seed + 3; ++seed) {
     e2e::Folder folder;
     const std::string script = RandomScript(seed, steps);
     std::ofstream(folder.path() / "soak.keys") << script;
