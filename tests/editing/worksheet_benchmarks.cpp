@@ -1,0 +1,216 @@
+// How fast the worksheet core is, as ratios to a baseline timed in the same
+// run, alternately with the work itself:
+// - HitTest over a list of 20,000 mixed records, against a plain pass that
+//   reads every byte of the same list ("x_plain_pass");
+// - a full RedrawWorksheet of an E-size sheet (grid references, grid dots,
+//   the title block in view, 5,000 objects walked) on the EGA driver at each
+//   zoom scale, against a memset of the four planes' displayed bytes, what a
+//   full-screen fill changes ("x_memset").
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "drivers/common/dispatcher.h"
+#include "drivers/ega/ega_driver.h"
+#include "editing/edit_options.h"
+#include "editing/editor_connection.h"
+#include "editing/new_worksheet.h"
+#include "editing/worksheet_size.h"
+#include "host/ega/ega_adapter.h"
+#include "host/memory_arena.h"
+#include "host/timer.h"
+#include "shell/driver_loading.h"
+#include "ui/driver_calls.h"
+#include "ui/interaction.h"
+#include "view/viewport.h"
+#include "worksheet/hit_test.h"
+#include "worksheet/object_list.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using worksheet::ObjectKind;
+
+constexpr std::size_t kPlanesBytes = 4 * 28000;
+
+std::unique_ptr<drivers::ega::EgaDriver> g_driver;
+
+drivers::DriverResult EgaDispatch(std::uint16_t function, const drivers::DriverArg* args,
+                                  std::size_t count) {
+  return drivers::Dispatch(g_driver->driver(), function, args, count);
+}
+
+// The machine once: memory, the EGA with its driver open at maximum scale
+// 20, the interaction framework for the schematic editor, sizes A to E.
+void Boot() {
+  if (g_driver) return;
+  const std::uint16_t program = host::BootArena();
+  host::DosError error;
+  host::ArenaResize(program, 0x1000, error);
+  host::InstallEgaAdapter();
+  host::SetTickVector({});
+  g_driver = std::make_unique<drivers::ega::EgaDriver>(shell::DriverHostServices(0));
+  ui::ResetInteraction(ui::Program::kTresk);
+  ui::Drivers() = ui::DriverSlots{};
+  ui::Drivers().ScreenDriver = EgaDispatch;
+  ui::SelectScreenDriver();
+  std::uint16_t segment = 0;
+  std::uint8_t status = 0;
+  ui::CallDriverArgs(drivers::DriverFunction::kOpenGraphics,
+                     {ui::Pointer(&segment), ui::Word(20), ui::Pointer(&status)});
+  for (std::size_t i = 0; i < 32; ++i) ui::Ui().ColourTable[i] = static_cast<std::uint8_t>(i % 15 + 1);
+
+  editing::SizeTables& sizes = editing::Sizes();
+  sizes.Extents = {{{1000, 750}, {1600, 1000}, {2100, 1600}, {3300, 2100}, {4300, 3300}}};
+  for (std::size_t row = 2; row < editing::kDimensionRows; ++row) {
+    sizes.Dimensions[row].fill(row == 2 ? 100 : 1);
+  }
+  editing::ConnectWorksheetEditor();
+}
+
+std::vector<std::uint8_t> Data(std::initializer_list<int> words, std::string_view text = {},
+                               bool counted = false) {
+  std::vector<std::uint8_t> bytes;
+  for (int w : words) {
+    bytes.push_back(static_cast<std::uint8_t>(w & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((w >> 8) & 0xFF));
+  }
+  if (counted) {
+    bytes.push_back(static_cast<std::uint8_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+  }
+  return bytes;
+}
+
+// `count` records of the eleven kinds in turn, spread over the sheet.
+void FillList(int count, int max_x, int max_y) {
+  std::mt19937 random(7);
+  const auto x = [&] { return std::uniform_int_distribution<int>(0, max_x - 100)(random); };
+  const auto y = [&] { return std::uniform_int_distribution<int>(0, max_y - 100)(random); };
+  for (int i = 0; i < count; ++i) {
+    const int ax = x();
+    const int ay = y();
+    switch (i % 11) {
+      case 0: {
+        std::vector<std::uint8_t> d = Data({ax, ay, 60, 40});
+        d.push_back(0);
+        const std::vector<std::uint8_t> names = Data({}, "SUB.SCH", true);
+        d.insert(d.end(), names.begin(), names.end());
+        d.insert(d.end(), {3, 'S', 'U', 'B'});
+        worksheet::AddObject(ObjectKind::kSheet, d);
+        break;
+      }
+      case 1: {
+        std::vector<std::uint8_t> d = Data({ax, ay, 0, 0, 0, 0, 1});
+        d.insert(d.end(), {0, 0xFF, 1, 0, 0, 0, 0, 0});
+        const std::vector<std::uint8_t> sequence = Data({i});
+        d.insert(d.end(), sequence.begin(), sequence.end());
+        d.insert(d.end(), {3, 'U', '1', '7', 4, '7', '4', '0', '0'});
+        worksheet::AddObject(ObjectKind::kPart, d);
+        break;
+      }
+      case 2: worksheet::AddObject(ObjectKind::kWire, Data({ax, ay, ax + 80, ay})); break;
+      case 3: worksheet::AddObject(ObjectKind::kBus, Data({ax, ay, ax, ay + 90})); break;
+      case 4: worksheet::AddObject(ObjectKind::kJunction, Data({ax, ay})); break;
+      case 5: worksheet::AddObject(ObjectKind::kModulePort, Data({ax, ay, 0x8000 | 40}, "CLK", true)); break;
+      case 6: worksheet::AddObject(ObjectKind::kLabel, Data({ax, ay, 1}, "DATA7", true)); break;
+      case 7: {
+        std::vector<std::uint8_t> d = Data({ax, ay});
+        d.push_back(1);
+        worksheet::AddObject(ObjectKind::kBusEntry, d);
+        break;
+      }
+      case 8: worksheet::AddObject(ObjectKind::kDashedLine, Data({ax, ay, ax + 50, ay + 50})); break;
+      case 9: {
+        std::vector<std::uint8_t> d = Data({ax, ay});
+        d.insert(d.end(), {4, 3, 'V', 'C', 'C'});
+        worksheet::AddObject(ObjectKind::kPower, d);
+        break;
+      }
+      default: worksheet::AddObject(ObjectKind::kText, Data({ax, ay, 2}, "NOTE", true)); break;
+    }
+  }
+}
+
+std::optional<worksheet::SymbolExtent> FortyByThirty(std::span<const std::uint8_t>) {
+  return worksheet::SymbolExtent{40, 30};
+}
+
+// Times `work` and `baseline` alternately; reports work / baseline.
+void MeasureAgainst(benchmark::State& state, const char* counter,
+                    const std::function<void()>& work, const std::function<void()>& baseline) {
+  Clock::duration working{};
+  Clock::duration base{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    work();
+    const auto t1 = Clock::now();
+    baseline();
+    const auto t2 = Clock::now();
+    working += t1 - t0;
+    base += t2 - t1;
+  }
+  state.counters[counter] = std::chrono::duration<double>(working).count() /
+                            std::chrono::duration<double>(base).count();
+}
+
+void HitTestOver20000Records(benchmark::State& state) {
+  Boot();
+  worksheet::ResetObjectList();
+  FillList(20000, 4300, 3300);
+  worksheet::SetSymbolExtentLookup(FortyByThirty);
+  const worksheet::HitRectangle cursor = worksheet::PointRectangle(2150, 1650);
+  const worksheet::Position end = worksheet::List().end;
+  const std::uint8_t* bytes = worksheet::ListBytes();
+  const std::uint32_t used = worksheet::List().used;
+  int hits = 0;
+  std::uint64_t sum = 0;
+  MeasureAgainst(
+      state, "x_plain_pass",
+      [&] {
+        for (worksheet::Position p = worksheet::kHeaderPosition; p != end;
+             p = worksheet::NextObject(p)) {
+          hits += worksheet::HitTest(p, cursor) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+      },
+      [&] {
+        for (std::uint32_t i = 0; i < used; ++i) sum += bytes[i];
+        benchmark::DoNotOptimize(sum);
+      });
+  state.counters["list_bytes"] = used;
+  worksheet::SetSymbolExtentLookup(nullptr);
+}
+BENCHMARK(HitTestOver20000Records)->Unit(benchmark::kMicrosecond);
+
+void RedrawESizeSheet(benchmark::State& state) {
+  Boot();
+  editing::NewWorksheet();
+  editing::SelectWorksheetSize('E', true);
+  FillList(5000, 4300, 3300);
+  view::Options().GridReferences = true;
+  view::Options().VisibleGridDots = true;
+  view::View().Scale = static_cast<std::uint16_t>(state.range(0));
+  view::View().CursorX = 4000;  // the title block in view
+  view::View().CursorY = 3200;
+  view::RecomputeView(true, true);
+  static std::vector<std::uint8_t> planes(kPlanesBytes);
+  int value = 0;
+  MeasureAgainst(
+      state, "x_memset", [] { view::RedrawWorksheet(); },
+      [&] {
+        std::memset(planes.data(), ++value, planes.size());
+        benchmark::DoNotOptimize(planes.data());
+        benchmark::ClobberMemory();
+      });
+}
+BENCHMARK(RedrawESizeSheet)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

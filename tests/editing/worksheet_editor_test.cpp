@@ -1,0 +1,94 @@
+#include "shell/worksheet_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "host/clock.h"
+#include "shell/command_loop.h"
+#include "shell/command_tables.h"
+#include "shell/conditions.h"
+#include "shell/program.h"
+#include "shell/set_command.h"
+#include "tests/worksheet/support/stage.h"
+#include "ui/interaction.h"
+#include "ui/popup_list.h"
+#include "view/navigation.h"
+#include "view/viewport.h"
+#include "view/zoom_command.h"
+#include "worksheet/object_list.h"
+#include "worksheet/sheet_geometry.h"
+
+namespace worksheet_test {
+namespace {
+
+class WorksheetEditorTest : public StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    host::SetFixedMoment(host::DosMoment{{2, 1, 2026}, {}});
+    shell::ResetShell(shell::kTreskProfile);
+    shell::ShellState& shell = shell::Shell();
+    shell.config = shell::DefaultConfiguration();
+    shell.sheet_tables = shell::DeriveSheetTables(shell.config.SheetSizes);
+    shell.ScreenMaxX = 639;
+    shell.ScreenMaxY = 349;
+    shell::PrepareCommandLoop(shell::TreskLoopProgram());
+  }
+  void TearDown() override {
+    host::SetFixedMoment(std::nullopt);
+    shell::Loop().hooks = {};
+    StageTest::TearDown();
+  }
+};
+
+TEST_F(WorksheetEditorTest, TheCommandsTakeTheirLetters) {
+  shell::RegisterWorksheetCommands();
+  const struct {
+    char letter;
+    shell::CommandRoutine routine;
+  } expected[] = {{'C', shell::ConditionsCommand}, {'F', view::FindCommand},
+                  {'J', view::JumpCommand},        {'S', shell::SetCommand},
+                  {'T', view::TagCommand},         {'Z', view::ZoomCommand}};
+  for (const auto& e : expected) {
+    const std::size_t slot = static_cast<std::size_t>(e.letter - 'A');
+    EXPECT_EQ(shell::TreskLoopProgram().table[slot], e.routine) << e.letter;
+    EXPECT_EQ(shell::Loop().CommandTable[slot], e.routine) << e.letter;
+  }
+  EXPECT_EQ(shell::Loop().CommandTable['Q' - 'A'], shell::NoCommand);
+}
+
+TEST_F(WorksheetEditorTest, StartUpOpensANewSheetFromTheConfiguration) {
+  ui::Ui().ColourTable = {};
+  shell::Shell().config.ColourTable[18] = 9;
+  shell::StartWorksheetEditor();
+  EXPECT_EQ(worksheet::List().used, 341u);
+  EXPECT_EQ(worksheet::CurrentSheet().MaxX, shell::Shell().sheet_tables.Extents[0].MaxX);
+  EXPECT_EQ(ui::Ui().ColourTable[18], 9);
+  EXPECT_EQ(driver.FullRedraws(), 1u);
+  // The loop and the common command keys reach the viewport.
+  EXPECT_EQ(shell::Loop().hooks.cursor_and_view_keys, view::MoveCursorKey);
+  EXPECT_EQ(ui::CommandKeyTable().cursor_keys, view::MoveCursorKey);
+  EXPECT_FALSE(shell::Loop().hooks.worksheet_modified());
+  worksheet::ListFlags().WorksheetModified = true;
+  EXPECT_TRUE(shell::Loop().hooks.worksheet_modified());
+  // A macro's view reset: scale 1, the cursor at (10, 20).
+  view::View().Scale = 5;
+  shell::Loop().hooks.reset_view();
+  EXPECT_EQ(view::View().Scale, 1);
+  EXPECT_EQ(view::View().CursorX, 10);
+  EXPECT_EQ(view::View().CursorY, 20);
+}
+
+TEST_F(WorksheetEditorTest, ACaptionStartsWhereTheCursorShows) {
+  shell::StartWorksheetEditor();
+  view::View().Scale = 2;
+  view::View().WindowXMin = 100;
+  view::View().WindowYMin = 40;
+  view::View().CursorX = 300;
+  view::View().CursorY = 140;
+  const shell::CaptionPlace place = shell::Loop().hooks.caption_place();
+  EXPECT_EQ(place.x, 200);  // (300 - 100) / 2 + 100
+  EXPECT_EQ(place.y, 90);   // (140 - 40) / 2 + 40
+}
+
+}  // namespace
+}  // namespace worksheet_test
