@@ -23,10 +23,10 @@ enum class Lettering : std::uint8_t {
 inline constexpr std::size_t kLetteringCount = 10;
 
 struct EditOptions {
-  bool TitleBlock = true;          // "Use Predefined Title Block?"
-  bool ShowPins = true;            // "Show Pin Numbers?"
-  bool Orthogonal = true;          // "Draw Wires and Buses Orthogonally?"
-  bool DragBuses = false;          // "Rubberband Buses during BLOCK Drag?"
+  bool TitleBlock = true;           // "Use Predefined Title Block?"
+  bool ShowPins = true;             // "Show Pin Numbers?"
+  bool Orthogonal = true;           // "Draw Wires and Buses Orthogonally?"
+  bool DragBuses = false;           // "Rubberband Buses during BLOCK Drag?"
   bool AutoIncrementPlace = false;  // "Auto Increment Place?"
   std::int16_t XRepeatStep = 0;
   std::int16_t YRepeatStep = 1;

@@ -7,8 +7,8 @@
 #include "editing/edit_options.h"
 #include "editing/worksheet_size.h"
 #include "ui/driver_calls.h"
-#include "ui/number_format.h"
 #include "ui/interaction.h"
+#include "ui/number_format.h"
 #include "ui/popup_list.h"
 #include "ui/prompt_line.h"
 #include "view/viewport.h"
@@ -60,11 +60,16 @@ bool IsTextItem(std::size_t item) { return item != 3 && item != 4; }
 
 worksheet::HeaderText TextField(std::size_t item) {
   switch (item) {
-    case 0: return worksheet::kHeaderRevisionCode;
-    case 1: return worksheet::kHeaderTitle;
-    case 2: return worksheet::kHeaderDocumentNumber;
-    case 5: return worksheet::kHeaderOrganization;
-    default: return worksheet::HeaderAddress(item - 6);
+    case 0:
+      return worksheet::kHeaderRevisionCode;
+    case 1:
+      return worksheet::kHeaderTitle;
+    case 2:
+      return worksheet::kHeaderDocumentNumber;
+    case 5:
+      return worksheet::kHeaderOrganization;
+    default:
+      return worksheet::HeaderAddress(item - 6);
   }
 }
 
@@ -128,8 +133,7 @@ void DrawTitleBlock() {
   const std::string_view document =
       worksheet::HeaderTextOf(header, worksheet::kHeaderDocumentNumber);
   Text(document, x0 + 36 + CentredOffset(288, document.size()), max_y - 17, t);
-  const std::string_view revision =
-      worksheet::HeaderTextOf(header, worksheet::kHeaderRevisionCode);
+  const std::string_view revision = worksheet::HeaderTextOf(header, worksheet::kHeaderRevisionCode);
   const std::int32_t revision_shift = revision.size() == 1 ? 8 : revision.size() == 2 ? 4 : 0;
   Text(revision, x0 + 331 + revision_shift, max_y - 17, t);
   Colour(kColourLines);

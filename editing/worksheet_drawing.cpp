@@ -44,8 +44,7 @@ void DrawObject(worksheet::Position position) {
 
 void DrawAllObjects() {
   const worksheet::Position end = worksheet::List().end;
-  for (worksheet::Position p = worksheet::kHeaderPosition; p != end;
-       p = worksheet::NextObject(p)) {
+  for (worksheet::Position p = worksheet::kHeaderPosition; p != end; p = worksheet::NextObject(p)) {
     const std::uint8_t first = worksheet::FirstByte(p);
     if (worksheet::IsVisible(first)) DrawObject(first, worksheet::RecordData(p));
   }

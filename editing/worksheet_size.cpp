@@ -71,8 +71,8 @@ void SelectWorksheetSize(char letter, bool refresh_date) {
 }
 
 char CurrentSizeLetter() {
-  const std::uint8_t size = worksheet::HeaderData()[worksheet::kHeaderSizeByte] &
-                            worksheet::kSizeMask;
+  const std::uint8_t size =
+      worksheet::HeaderData()[worksheet::kHeaderSizeByte] & worksheet::kSizeMask;
   return static_cast<char>('A' + (size < kSizeCount ? size : 0));
 }
 

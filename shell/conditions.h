@@ -10,10 +10,10 @@
 namespace shell {
 
 struct ConditionsValues {
-  std::uint32_t worksheet_bytes = 0;         // the object list's bytes in use
-  std::uint32_t free_hierarchy_bytes = 0;    // capacity minus the names stacked
-  std::uint32_t free_macro_bytes = 0;        // capacity minus the macros held
-  std::uint32_t free_system_bytes = 0;       // the largest free block
+  std::uint32_t worksheet_bytes = 0;       // the object list's bytes in use
+  std::uint32_t free_hierarchy_bytes = 0;  // capacity minus the names stacked
+  std::uint32_t free_macro_bytes = 0;      // capacity minus the macros held
+  std::uint32_t free_system_bytes = 0;     // the largest free block
 };
 
 // The four 35-character report lines.

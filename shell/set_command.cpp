@@ -59,8 +59,7 @@ bool ObjectsBeyond(std::int32_t max_x, std::int32_t max_y) {
   const worksheet::HitRectangle right{max_x + 1, -32768, 32767, 32767};
   const worksheet::HitRectangle below{-32768, max_y + 1, 32767, 32767};
   const worksheet::Position end = worksheet::List().end;
-  for (worksheet::Position p = worksheet::kHeaderPosition; p != end;
-       p = worksheet::NextObject(p)) {
+  for (worksheet::Position p = worksheet::kHeaderPosition; p != end; p = worksheet::NextObject(p)) {
     if (!worksheet::IsVisible(worksheet::FirstByte(p))) continue;
     if (worksheet::HitTest(p, right) || worksheet::HitTest(p, below)) return true;
   }
@@ -69,8 +68,7 @@ bool ObjectsBeyond(std::int32_t max_x, std::int32_t max_y) {
 
 void PurgeHiddenObjects() {
   const worksheet::Position end = worksheet::List().end;
-  for (worksheet::Position p = worksheet::kHeaderPosition; p != end;
-       p = worksheet::NextObject(p)) {
+  for (worksheet::Position p = worksheet::kHeaderPosition; p != end; p = worksheet::NextObject(p)) {
     if (!worksheet::IsVisible(worksheet::FirstByte(p))) {
       worksheet::SetFirstByte(p, worksheet::kPurgeMark);
     }
@@ -79,7 +77,8 @@ void PurgeHiddenObjects() {
 }
 
 void WorksheetSizeItem() {
-  const std::uint16_t choice = ui::PopupList(kSizeItems, ui::LetterSelect::kOn, "Set Worksheet size");
+  const std::uint16_t choice =
+      ui::PopupList(kSizeItems, ui::LetterSelect::kOn, "Set Worksheet size");
   if (choice == 0 || choice > kSizeItems.size()) return;
   ChangeWorksheetSize(static_cast<char>('A' + choice - 1));
 }
@@ -101,18 +100,28 @@ void GridParameters() {
     case 3:
       AskOption("Visible Grid Dots?", options.VisibleGridDots, RedrawOnChange::kYes);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void RepeatParameters() {
   editing::EditOptions& options = editing::Options();
   switch (Choose(RepeatParameterLines(), "Set Repeat Parameters")) {
-    case 1: AskNumber("X Repeat Step?", options.XRepeatStep); break;
-    case 2: AskNumber("Y Repeat Step?", options.YRepeatStep); break;
-    case 3: AskNumber("Label Repeat Delta?", options.LabelRepeatDelta); break;
-    case 4: AskOption("Auto Increment Place?", options.AutoIncrementPlace, RedrawOnChange::kNo); break;
-    default: return;
+    case 1:
+      AskNumber("X Repeat Step?", options.XRepeatStep);
+      break;
+    case 2:
+      AskNumber("Y Repeat Step?", options.YRepeatStep);
+      break;
+    case 3:
+      AskNumber("Label Repeat Delta?", options.LabelRepeatDelta);
+      break;
+    case 4:
+      AskOption("Auto Increment Place?", options.AutoIncrementPlace, RedrawOnChange::kNo);
+      break;
+    default:
+      return;
   }
   ui::ClearPrompt();
 }
@@ -175,9 +184,14 @@ std::vector<std::string> LetteringLines() {
 bool AskOption(std::string_view question, bool& flag, RedrawOnChange redraw) {
   const bool before = flag;
   switch (ui::AskYes(question)) {
-    case 1: flag = true; break;
-    case 2: flag = false; break;
-    default: return false;  // Esc
+    case 1:
+      flag = true;
+      break;
+    case 2:
+      flag = false;
+      break;
+    default:
+      return false;  // Esc
   }
   if (flag == before) return false;
   if (redraw == RedrawOnChange::kYes) RedrawInPlace();
@@ -213,9 +227,14 @@ void AskNumber(std::string_view question, std::int16_t& value) {
     ui::AskText(question, answer);
     const NumberAnswer number = ParseSetNumber(answer.Text());
     switch (number.kind) {
-      case NumberAnswer::Kind::kEmpty: return;
-      case NumberAnswer::Kind::kNumber: value = number.value; return;
-      case NumberAnswer::Kind::kInvalid: ui::ErrorBell(ui::BellPause::kNone); break;
+      case NumberAnswer::Kind::kEmpty:
+        return;
+      case NumberAnswer::Kind::kNumber:
+        value = number.value;
+        return;
+      case NumberAnswer::Kind::kInvalid:
+        ui::ErrorBell(ui::BellPause::kNone);
+        break;
     }
   }
 }
@@ -249,7 +268,9 @@ void SetCommand() {
   editing::EditOptions& options = editing::Options();
   ui::InteractionOptions& framework = ui::Ui().options;
   switch (Choose(SetMenuLines(), "Set")) {
-    case 1: AskOption("PAN at the screen edge?", view_options.AutoPan, RedrawOnChange::kNo); break;
+    case 1:
+      AskOption("PAN at the screen edge?", view_options.AutoPan, RedrawOnChange::kNo);
+      break;
     case 2:
       AskOption("Make Backup (.BAK) file?", worksheet::WorksheetFileOptions().BackupFile,
                 RedrawOnChange::kNo);
@@ -257,7 +278,9 @@ void SetCommand() {
     case 3:
       AskOption("Rubberband Buses during BLOCK Drag?", options.DragBuses, RedrawOnChange::kNo);
       break;
-    case 4: AskOption("Ring Bell for errors?", framework.ErrorBell, RedrawOnChange::kNo); break;
+    case 4:
+      AskOption("Ring Bell for errors?", framework.ErrorBell, RedrawOnChange::kNo);
+      break;
     case 5:
       AskOption("Left Mouse Button Release does {enter}?", framework.LeftButton,
                 RedrawOnChange::kNo);
@@ -268,16 +291,29 @@ void SetCommand() {
     case 7:
       AskOption("Draw Wires and Buses Orthogonally?", options.Orthogonal, RedrawOnChange::kNo);
       break;
-    case 8: AskOption("Show Pin Numbers?", options.ShowPins, RedrawOnChange::kYes); break;
-    case 9: TitleBlockOption(); break;
-    case 10: WorksheetSizeItem(); break;
+    case 8:
+      AskOption("Show Pin Numbers?", options.ShowPins, RedrawOnChange::kYes);
+      break;
+    case 9:
+      TitleBlockOption();
+      break;
+    case 10:
+      WorksheetSizeItem();
+      break;
     case 11:
       AskOption("Display X,Y Coordinates of Cursor?", framework.XYDisplay, RedrawOnChange::kNo);
       break;
-    case 12: GridParameters(); break;
-    case 13: RepeatParameters(); break;
-    case 14: VisibleLettering(); break;
-    default: break;  // Esc
+    case 12:
+      GridParameters();
+      break;
+    case 13:
+      RepeatParameters();
+      break;
+    case 14:
+      VisibleLettering();
+      break;
+    default:
+      break;  // Esc
   }
 }
 

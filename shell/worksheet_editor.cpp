@@ -30,10 +30,10 @@ void Register(char letter, CommandRoutine routine) {
 CaptionPlace CursorOnScreen() {
   const view::Viewport& view = view::View();
   CaptionPlace place;
-  place.x = static_cast<std::int16_t>((view.CursorX - view.WindowXMin) / view.Scale +
-                                      view.WindowXMin);
-  place.y = static_cast<std::int16_t>((view.CursorY - view.WindowYMin) / view.Scale +
-                                      view.WindowYMin);
+  place.x =
+      static_cast<std::int16_t>((view.CursorX - view.WindowXMin) / view.Scale + view.WindowXMin);
+  place.y =
+      static_cast<std::int16_t>((view.CursorY - view.WindowYMin) / view.Scale + view.WindowYMin);
   return place;
 }
 

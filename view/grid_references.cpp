@@ -43,19 +43,32 @@ void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
 
 std::span<const GlyphStroke> ReferenceGlyph(char character) {
   switch (character) {
-    case 'A': return kA;
-    case 'B': return kB;
-    case 'C': return kC;
-    case 'D': return kD;
-    case '1': return k1;
-    case '2': return k2;
-    case '3': return k3;
-    case '4': return k4;
-    case '5': return k5;
-    case '6': return k6;
-    case '7': return k7;
-    case '8': return k8;
-    default: return {};
+    case 'A':
+      return kA;
+    case 'B':
+      return kB;
+    case 'C':
+      return kC;
+    case 'D':
+      return kD;
+    case '1':
+      return k1;
+    case '2':
+      return k2;
+    case '3':
+      return k3;
+    case '4':
+      return k4;
+    case '5':
+      return k5;
+    case '6':
+      return k6;
+    case '7':
+      return k7;
+    case '8':
+      return k8;
+    default:
+      return {};
   }
 }
 

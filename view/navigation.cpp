@@ -56,7 +56,7 @@ void JumpToTag(const CursorTarget& target, std::size_t index) {
 void JumpToZone(const CursorTarget& target) {
   static constexpr std::array<std::string_view, 4> kLetters = {"A", "B", "C", "D"};
   static constexpr std::array<std::string_view, 8> kDigits = {"1", "2", "3", "4",
-                                                             "5", "6", "7", "8"};
+                                                              "5", "6", "7", "8"};
   const std::uint16_t letter = ui::PopupList(kLetters, ui::LetterSelect::kOn, "Jump to Reference ");
   if (letter == 0 || letter > kLetters.size()) return;
   const std::string title = "Jump to Reference " + std::string(kLetters[letter - 1]);
@@ -187,8 +187,8 @@ void JumpCommand(const CursorTarget& target) {
   items[x_item - 1] = "X location";
   items[y_item - 1] = "Y location";
 
-  const std::uint16_t choice = ui::PopupList(
-      std::span<const std::string_view>(items.data(), count), ui::LetterSelect::kOn, "Jump");
+  const std::uint16_t choice = ui::PopupList(std::span<const std::string_view>(items.data(), count),
+                                             ui::LetterSelect::kOn, "Jump");
   if (choice == 0 || choice > count) return;
   if (choice <= kTagCount) {
     JumpToTag(target, choice - 1);
@@ -232,7 +232,8 @@ bool ObjectMatches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
       const worksheet::CountedText value = CountedTextAt(data, worksheet::power::kValue);
       return value.present && SameTextIgnoringCase(value.text, text);
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -30,8 +30,8 @@ enum class Axis { kHorizontal, kVertical };
 
 // What one cursor step ended in.
 enum class StepEnd {
-  kMoved,        // inside the window, or panned, or stopped at the screen edge
-  kSheetEdge,    // clamped at the sheet's edge: the key's handling ends
+  kMoved,      // inside the window, or panned, or stopped at the screen edge
+  kSheetEdge,  // clamped at the sheet's edge: the key's handling ends
 };
 
 // One step of the cursor along an axis, in direction +1 or -1.
@@ -72,16 +72,18 @@ StepEnd OneStep(Axis axis, int direction, bool hidden) {
 
 StepEnd StepForKey(ui::KeyCode key, bool hidden) {
   switch (key) {
-    case ui::kKeyCursorUp: return OneStep(Axis::kVertical, -1, hidden);
-    case ui::kKeyCursorDown: return OneStep(Axis::kVertical, +1, hidden);
-    case ui::kKeyCursorLeft: return OneStep(Axis::kHorizontal, -1, hidden);
-    default: return OneStep(Axis::kHorizontal, +1, hidden);
+    case ui::kKeyCursorUp:
+      return OneStep(Axis::kVertical, -1, hidden);
+    case ui::kKeyCursorDown:
+      return OneStep(Axis::kVertical, +1, hidden);
+    case ui::kKeyCursorLeft:
+      return OneStep(Axis::kHorizontal, -1, hidden);
+    default:
+      return OneStep(Axis::kHorizontal, +1, hidden);
   }
 }
 
-bool IsCursorKey(ui::KeyCode key) {
-  return key >= ui::kKeyCursorDown && key <= ui::kKeyCursorUp;
-}
+bool IsCursorKey(ui::KeyCode key) { return key >= ui::kKeyCursorDown && key <= ui::kKeyCursorUp; }
 
 }  // namespace
 
@@ -130,10 +132,14 @@ std::string CoordinateText(std::int16_t x, std::int16_t y, std::uint16_t unit_le
 std::uint16_t MotionThresholdFor(std::uint16_t scale, std::uint16_t step) {
   if (step == 1) return 1;
   switch (scale) {
-    case 1: return 8;
-    case 2: return 4;
-    case 5: return 2;
-    default: return 1;
+    case 1:
+      return 8;
+    case 2:
+      return 4;
+    case 5:
+      return 2;
+    default:
+      return 1;
   }
 }
 
@@ -185,9 +191,9 @@ void RecomputeView(bool horizontal, bool vertical) {
     view.WindowXMax = static_cast<std::int16_t>(span.max);
   }
   if (vertical) {
-    const WindowSpan span = ComputeWindowSpan(view.CursorY, sheet.MaxY,
-                                              std::int32_t{ui::Ui().ScreenMaxY} - 10 - BorderMargin(),
-                                              view.Scale, view.CursorStep);
+    const WindowSpan span = ComputeWindowSpan(
+        view.CursorY, sheet.MaxY, std::int32_t{ui::Ui().ScreenMaxY} - 10 - BorderMargin(),
+        view.Scale, view.CursorStep);
     view.WindowYMin = static_cast<std::int16_t>(span.min);
     view.WindowYMax = static_cast<std::int16_t>(span.max);
   }
@@ -242,8 +248,8 @@ void RedrawWorksheet() {
   } else {
     ui::CallDriver(DriverFunction::kSetViewportOrigin, {0, 10});
   }
-  ui::CallDriver(DriverFunction::kSetWindow, {W(view.WindowXMin), W(view.WindowYMin),
-                                              W(view.WindowXMax), W(view.WindowYMax)});
+  ui::CallDriver(DriverFunction::kSetWindow,
+                 {W(view.WindowXMin), W(view.WindowYMin), W(view.WindowXMax), W(view.WindowYMax)});
   ui::CallDriver(DriverFunction::kSaveDrawState);
 
   ui::CallDriver(DriverFunction::kSetViewportOrigin, {0, 10});
@@ -302,8 +308,8 @@ void CursorOn() {
 }
 
 void ShowCursorAtPosition() {
-  ui::CallDriver(DriverFunction::kShowCursor, {W(g_view.CursorShown ? 1 : 0), W(g_view.CursorX),
-                                               W(g_view.CursorY)});
+  ui::CallDriver(DriverFunction::kShowCursor,
+                 {W(g_view.CursorShown ? 1 : 0), W(g_view.CursorX), W(g_view.CursorY)});
 }
 
 void ResetViewport() {

@@ -43,18 +43,25 @@ void ZoomCommand() {
   const std::array<std::string_view, 4> items = {center, in, out, "Select     "};
 
   switch (ui::PopupList(items, ui::LetterSelect::kOn, title)) {
-    case 1: break;
-    case 2: view.Scale = ScaleIn(view.Scale); break;
-    case 3: view.Scale = ScaleOut(view.Scale); break;
+    case 1:
+      break;
+    case 2:
+      view.Scale = ScaleIn(view.Scale);
+      break;
+    case 3:
+      view.Scale = ScaleOut(view.Scale);
+      break;
     case 4: {
       static constexpr std::array<std::string_view, 5> kScaleItems = {"1", "2", "5", "10", "20"};
-      const std::uint16_t choice = ui::PopupList(
-          kScaleItems, ui::LetterSelect::kOn, "Zoom - Select Scale  (present scale=" + present + ")");
+      const std::uint16_t choice =
+          ui::PopupList(kScaleItems, ui::LetterSelect::kOn,
+                        "Zoom - Select Scale  (present scale=" + present + ")");
       if (choice == 0 || choice > kScales.size()) return;
       view.Scale = kScales[choice - 1];
       break;
     }
-    default: return;  // Esc
+    default:
+      return;  // Esc
   }
   RecomputeView(true, true);
 }

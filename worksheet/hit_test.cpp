@@ -109,9 +109,9 @@ bool PortTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
   const std::int32_t y = Coordinate(data, port::kY);
   const std::uint16_t shape = ReadWord(data.data() + port::kShape);
   // An input or output end reaches 10 units beyond the body, for each.
-  const std::int32_t reach = (shape & port::kLengthMask) +
-                             10 * std::popcount(static_cast<unsigned>(shape & (port::kInput |
-                                                                                port::kOutput)));
+  const std::int32_t reach =
+      (shape & port::kLengthMask) +
+      10 * std::popcount(static_cast<unsigned>(shape & (port::kInput | port::kOutput)));
   return x <= r.xmax && x + reach >= r.xmin && y >= r.ymin && y <= r.ymax;
 }
 
@@ -144,10 +144,18 @@ bool PowerTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
   std::int32_t sx = x;
   std::int32_t sy = y;
   switch (static_cast<power::Side>((data[power::kStyle] >> power::kSideShift) & 3)) {
-    case power::Side::kTop: sy -= 10; break;
-    case power::Side::kBottom: sy += 10; break;
-    case power::Side::kLeft: sx -= 10; break;
-    case power::Side::kRight: sx += 10; break;
+    case power::Side::kTop:
+      sy -= 10;
+      break;
+    case power::Side::kBottom:
+      sy += 10;
+      break;
+    case power::Side::kLeft:
+      sx -= 10;
+      break;
+    case power::Side::kRight:
+      sx += 10;
+      break;
   }
   return Inside(x, y, r) || Inside(sx, sy, r);
 }
@@ -159,20 +167,29 @@ void SetSymbolExtentLookup(SymbolExtentLookup lookup) { g_symbol_lookup = lookup
 bool RecordTouches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
                    const HitRectangle& r) {
   switch (static_cast<ObjectKind>(KindOf(first_byte))) {
-    case ObjectKind::kSheet: return SheetTouches(data, r);
-    case ObjectKind::kPart: return PartTouches(data, r);
+    case ObjectKind::kSheet:
+      return SheetTouches(data, r);
+    case ObjectKind::kPart:
+      return PartTouches(data, r);
     case ObjectKind::kWire:
     case ObjectKind::kBus:
-    case ObjectKind::kDashedLine: return LineTouches(data, r);
+    case ObjectKind::kDashedLine:
+      return LineTouches(data, r);
     case ObjectKind::kJunction:
       return data.size() >= junction::kDataLength &&
              Inside(Coordinate(data, junction::kX), Coordinate(data, junction::kY), r);
-    case ObjectKind::kModulePort: return PortTouches(data, r);
-    case ObjectKind::kLabel: return TextTouches(data, kRowLabelFactor, r);
-    case ObjectKind::kText: return TextTouches(data, kRowTextFactor, r);
-    case ObjectKind::kBusEntry: return EntryTouches(data, r);
-    case ObjectKind::kPower: return PowerTouches(data, r);
-    default: return false;  // the header, unused kinds and the end record
+    case ObjectKind::kModulePort:
+      return PortTouches(data, r);
+    case ObjectKind::kLabel:
+      return TextTouches(data, kRowLabelFactor, r);
+    case ObjectKind::kText:
+      return TextTouches(data, kRowTextFactor, r);
+    case ObjectKind::kBusEntry:
+      return EntryTouches(data, r);
+    case ObjectKind::kPower:
+      return PowerTouches(data, r);
+    default:
+      return false;  // the header, unused kinds and the end record
   }
 }
 

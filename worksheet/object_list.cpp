@@ -17,9 +17,7 @@ ListState g_flags;
 constexpr std::uint32_t kParagraphBytes = 16;
 constexpr std::uint32_t kMostParagraphs = 0xFFFF;
 
-std::uint32_t RecordBytes(Position position) {
-  return kRecordPrefixBytes + DataLength(position);
-}
+std::uint32_t RecordBytes(Position position) { return kRecordPrefixBytes + DataLength(position); }
 
 void WriteRecordPrefix(Position position, std::uint8_t first_byte, std::uint16_t length) {
   std::uint8_t* at = ListBytes() + position;

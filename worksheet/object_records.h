@@ -55,8 +55,18 @@ constexpr bool IsEndRecord(std::uint8_t first_byte) {
 
 // Kind names of kinds 1 to 11 as menus show them, 11 characters each.
 inline constexpr std::array<std::string_view, 12> kKindNames = {
-    "",            "Sheet      ", "Part       ", "Wire       ", "Bus        ", "Junction   ",
-    "Module Port", "Label      ", "Entry      ", "Dashed Line", "Power      ", "Text       ",
+    "",
+    "Sheet      ",
+    "Part       ",
+    "Wire       ",
+    "Bus        ",
+    "Junction   ",
+    "Module Port",
+    "Label      ",
+    "Entry      ",
+    "Dashed Line",
+    "Power      ",
+    "Text       ",
 };
 
 // --- little-endian fields ------------------------------------------------
@@ -93,14 +103,14 @@ struct CountedSlot {
 
 // The data of the WorksheetHeader record, always the first record.
 struct WorksheetHeaderData {
-  LeWord SheetNumber;            // 0: shown in the title block; 0 = not shown
-  LeWord SheetCount;             // 2: number of sheets; 0 = not shown
-  std::uint8_t SizeByte;         // 4: bits 0-6 size 0-4 (A-E); bit 7 title block not drawn
-  CountedSlot<18> Date;          // 5
+  LeWord SheetNumber;              // 0: shown in the title block; 0 = not shown
+  LeWord SheetCount;               // 2: number of sheets; 0 = not shown
+  std::uint8_t SizeByte;           // 4: bits 0-6 size 0-4 (A-E); bit 7 title block not drawn
+  CountedSlot<18> Date;            // 5
   CountedSlot<36> DocumentNumber;  // 24
-  CountedSlot<3> RevisionCode;   // 61
-  CountedSlot<44> Title;         // 65
-  CountedSlot<44> Organization;  // 110
+  CountedSlot<3> RevisionCode;     // 61
+  CountedSlot<44> Title;           // 65
+  CountedSlot<44> Organization;    // 110
   std::array<CountedSlot<44>, 4> Address;  // 155, 200, 245, 290: 1st to 4th line
 };
 static_assert(sizeof(WorksheetHeaderData) == 335);

@@ -32,10 +32,10 @@ TEST(SetNumbers, TypedAnswers) {
     std::int16_t value;
   };
   const Case cases[] = {
-      {"-1000", Kind::kNumber, -1000}, {"1000", Kind::kNumber, 1000},
-      {" +7 ", Kind::kNumber, 7},      {"-0", Kind::kNumber, 0},
-      {"1001", Kind::kInvalid, 0},     {"12a", Kind::kInvalid, 0},
-      {"+", Kind::kInvalid, 0},        {"- 5", Kind::kInvalid, 0},
+      {"-1000", Kind::kNumber, -1000},    {"1000", Kind::kNumber, 1000},
+      {" +7 ", Kind::kNumber, 7},         {"-0", Kind::kNumber, 0},
+      {"1001", Kind::kInvalid, 0},        {"12a", Kind::kInvalid, 0},
+      {"+", Kind::kInvalid, 0},           {"- 5", Kind::kInvalid, 0},
       {"99999999999", Kind::kInvalid, 0}, {"", Kind::kEmpty, 0},
       {"   ", Kind::kEmpty, 0},
   };
@@ -145,10 +145,10 @@ TEST_F(SetTest, RedrawOnlyWhenTheValueChanges) {
     std::size_t redraws;
   };
   const Case cases[] = {
-      {"SY", 0}, {"SN", 1}, {"SN", 0},  // Show Pins, on at start
-      {"GVN", 0}, {"GVY", 1},           // Visible Grid Dots, off at start
-      {"VTY", 0}, {"VTN", 1},           // "Text" lettering, on at start
-      {"AN", 0},                        // Auto Pan never redraws
+      {"SY", 0},  {"SN", 1},  {"SN", 0},  // Show Pins, on at start
+      {"GVN", 0}, {"GVY", 1},             // Visible Grid Dots, off at start
+      {"VTY", 0}, {"VTN", 1},             // "Text" lettering, on at start
+      {"AN", 0},                          // Auto Pan never redraws
   };
   for (const Case& c : cases) {
     driver.Clear();
@@ -293,8 +293,7 @@ TEST_F(SetTest, HiddenObjectsDoNotPreventTheShrink) {
 // --- Conditions -------------------------------------------------------------
 
 TEST(ConditionsReport, FourLinesOf35Characters) {
-  const std::array<std::string, 4> lines =
-      shell::ConditionsLines({341, 2048, 16384, 500000});
+  const std::array<std::string, 4> lines = shell::ConditionsLines({341, 2048, 16384, 500000});
   EXPECT_EQ(lines[0], "Worksheet Memory Size     341 bytes");
   EXPECT_EQ(lines[1], "Free Hierarchy Buffer    2048 bytes");
   EXPECT_EQ(lines[2], "Free Macro Buffer       16384 bytes");

@@ -44,9 +44,9 @@ TEST(SheetNumbers, TypedAnswers) {
     std::int16_t stored;
   };
   const Case cases[] = {
-      {"3", 3},      {"", 0},       {"   ", 0},     {"0", 0},         {"-5", 0},
-      {"12a", 0},    {"1 2", 12},   {"  7 ", 7},   {"32767", 32767}, {"32768", 0},
-      {"99999", 0},  {"+4", 0},     {"0012", 12},
+      {"3", 3},     {"", 0},     {"   ", 0},   {"0", 0},         {"-5", 0},
+      {"12a", 0},   {"1 2", 12}, {"  7 ", 7},  {"32767", 32767}, {"32768", 0},
+      {"99999", 0}, {"+4", 0},   {"0012", 12},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(editing::ParseSheetNumber(c.answer), c.stored) << '"' << c.answer << '"';
@@ -116,21 +116,17 @@ TEST_F(TitleBlockTest, AnEmptyTitleBlockExactly) {
   EXPECT_EQ(border[5].words, (Words{0, -750}));
 
   const std::vector<Placed> expected = {
-      {"Date:", 643, 748, 1},
-      {" December 13, 2026", 691, 748, 1},
-      {"Sheet", 839, 748, 1},
-      {"of", 935, 748, 1},
-      {"Size", 643, 718, 1},
-      {"Document Number", 679, 718, 1},
-      {"REV", 974, 718, 1},
-      {"A", 656, 733, 1},
+      {"Date:", 643, 748, 1}, {" December 13, 2026", 691, 748, 1},
+      {"Sheet", 839, 748, 1}, {"of", 935, 748, 1},
+      {"Size", 643, 718, 1},  {"Document Number", 679, 718, 1},
+      {"REV", 974, 718, 1},   {"A", 656, 733, 1},
   };
   EXPECT_EQ(Texts(), expected);
   const std::vector<Words> lines = {
       {1000, 739, 641, 739}, {641, 739, 641, 750}, {837, 750, 837, 739},  // date strip
       {1000, 709, 641, 709}, {641, 709, 641, 739},                        // size row
-      {677, 739, 677, 709},  {972, 739, 972, 709},
-      {641, 767, 641, 687},  {641, 687, 1000, 687},  // organization block, top edge
+      {677, 739, 677, 709},  {972, 739, 972, 709}, {641, 767, 641, 687},
+      {641, 687, 1000, 687},  // organization block, top edge
   };
   EXPECT_EQ(Lines(), lines);
   // Lines in colour 26, texts in 27.

@@ -63,7 +63,8 @@ void Boot() {
   std::uint8_t status = 0;
   ui::CallDriverArgs(drivers::DriverFunction::kOpenGraphics,
                      {ui::Pointer(&segment), ui::Word(20), ui::Pointer(&status)});
-  for (std::size_t i = 0; i < 32; ++i) ui::Ui().ColourTable[i] = static_cast<std::uint8_t>(i % 15 + 1);
+  for (std::size_t i = 0; i < 32; ++i)
+    ui::Ui().ColourTable[i] = static_cast<std::uint8_t>(i % 15 + 1);
 
   editing::SizeTables& sizes = editing::Sizes();
   sizes.Extents = {{{1000, 750}, {1600, 1000}, {2100, 1600}, {3300, 2100}, {4300, 3300}}};
@@ -114,25 +115,39 @@ void FillList(int count, int max_x, int max_y) {
         worksheet::AddObject(ObjectKind::kPart, d);
         break;
       }
-      case 2: worksheet::AddObject(ObjectKind::kWire, Data({ax, ay, ax + 80, ay})); break;
-      case 3: worksheet::AddObject(ObjectKind::kBus, Data({ax, ay, ax, ay + 90})); break;
-      case 4: worksheet::AddObject(ObjectKind::kJunction, Data({ax, ay})); break;
-      case 5: worksheet::AddObject(ObjectKind::kModulePort, Data({ax, ay, 0x8000 | 40}, "CLK", true)); break;
-      case 6: worksheet::AddObject(ObjectKind::kLabel, Data({ax, ay, 1}, "DATA7", true)); break;
+      case 2:
+        worksheet::AddObject(ObjectKind::kWire, Data({ax, ay, ax + 80, ay}));
+        break;
+      case 3:
+        worksheet::AddObject(ObjectKind::kBus, Data({ax, ay, ax, ay + 90}));
+        break;
+      case 4:
+        worksheet::AddObject(ObjectKind::kJunction, Data({ax, ay}));
+        break;
+      case 5:
+        worksheet::AddObject(ObjectKind::kModulePort, Data({ax, ay, 0x8000 | 40}, "CLK", true));
+        break;
+      case 6:
+        worksheet::AddObject(ObjectKind::kLabel, Data({ax, ay, 1}, "DATA7", true));
+        break;
       case 7: {
         std::vector<std::uint8_t> d = Data({ax, ay});
         d.push_back(1);
         worksheet::AddObject(ObjectKind::kBusEntry, d);
         break;
       }
-      case 8: worksheet::AddObject(ObjectKind::kDashedLine, Data({ax, ay, ax + 50, ay + 50})); break;
+      case 8:
+        worksheet::AddObject(ObjectKind::kDashedLine, Data({ax, ay, ax + 50, ay + 50}));
+        break;
       case 9: {
         std::vector<std::uint8_t> d = Data({ax, ay});
         d.insert(d.end(), {4, 3, 'V', 'C', 'C'});
         worksheet::AddObject(ObjectKind::kPower, d);
         break;
       }
-      default: worksheet::AddObject(ObjectKind::kText, Data({ax, ay, 2}, "NOTE", true)); break;
+      default:
+        worksheet::AddObject(ObjectKind::kText, Data({ax, ay, 2}, "NOTE", true));
+        break;
     }
   }
 }
@@ -142,8 +157,8 @@ std::optional<worksheet::SymbolExtent> FortyByThirty(std::span<const std::uint8_
 }
 
 // Times `work` and `baseline` alternately; reports work / baseline.
-void MeasureAgainst(benchmark::State& state, const char* counter,
-                    const std::function<void()>& work, const std::function<void()>& baseline) {
+void MeasureAgainst(benchmark::State& state, const char* counter, const std::function<void()>& work,
+                    const std::function<void()>& baseline) {
   Clock::duration working{};
   Clock::duration base{};
   for (auto _ : state) {
@@ -155,8 +170,8 @@ void MeasureAgainst(benchmark::State& state, const char* counter,
     working += t1 - t0;
     base += t2 - t1;
   }
-  state.counters[counter] = std::chrono::duration<double>(working).count() /
-                            std::chrono::duration<double>(base).count();
+  state.counters[counter] =
+      std::chrono::duration<double>(working).count() / std::chrono::duration<double>(base).count();
 }
 
 void HitTestOver20000Records(benchmark::State& state) {
@@ -209,7 +224,13 @@ void RedrawESizeSheet(benchmark::State& state) {
         benchmark::ClobberMemory();
       });
 }
-BENCHMARK(RedrawESizeSheet)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawESizeSheet)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,8 +9,13 @@ namespace {
 using std::chrono::seconds;
 
 std::vector<std::string> Headless(const std::string& keys) {
-  return {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=",
-          "RACOD_KEYS=" + keys, "RACOD_SCREENSHOT=end.png", "RACOD_NOW=2026-01-02T03:04:05"};
+  return {"RACOD_VIDEO=headless",
+          "RACOD_CLOCK=",
+          "DISPLAY=",
+          "WAYLAND_DISPLAY=",
+          "RACOD_KEYS=" + keys,
+          "RACOD_SCREENSHOT=end.png",
+          "RACOD_NOW=2026-01-02T03:04:05"};
 }
 
 struct Case {
@@ -31,8 +36,7 @@ TEST(WorksheetScripts, PicturesOfTheSheet) {
     e2e::Folder folder;
     const e2e::ProgramRun run =
         e2e::RunIn({RACOD_TRESK_PATH}, Headless(c.keys), folder.path(), seconds(60));
-    ASSERT_TRUE(run.ending.exited) << (run.ending.timed_out ? "hung" : "killed") << "\n"
-                                   << run.err;
+    ASSERT_TRUE(run.ending.exited) << (run.ending.timed_out ? "hung" : "killed") << "\n" << run.err;
     EXPECT_EQ(run.ending.status, 100) << run.err;
     EXPECT_EQ(e2e::CheckGolden(folder.path() / "end.png", c.golden), "");
   }

@@ -249,11 +249,11 @@ TEST_F(FindTest, NamesAndReferencesLetterCaseIgnored) {
     int x, y;
   };
   const Case cases[] = {
-      {"u1", 100, 100},   // a part's reference
-      {"7400", 100, 100}, // its value
-      {"alu", 600, 500},  // a sheet's name
-      {"Data", 50, 300},  // a module port
-      {"vcc", 400, 60},   // a power symbol
+      {"u1", 100, 100},    // a part's reference
+      {"7400", 100, 100},  // its value
+      {"alu", 600, 500},   // a sheet's name
+      {"Data", 50, 300},   // a module port
+      {"vcc", 400, 60},    // a power symbol
   };
   for (const Case& c : cases) {
     view::Finder() = {};

@@ -52,7 +52,7 @@ TEST(CoordinateTexts, HundredthsOfAnInch) {
       {5, 560, 100, "  .05, 5.60"},
       {1234, 12345, 100, "12.34,23.45"},  // the ten-thousands digit is dropped
       {0, 0, 100, "  .00,  .00"},
-      {560, 99, 50, " 2.80,  .49"},  // k = 50: half a hundredth per unit, truncated
+      {560, 99, 50, " 2.80,  .49"},       // k = 50: half a hundredth per unit, truncated
       {30000, 3000, 400, "00.00,20.00"},  // 120000 and 12000 hundredths: 32-bit
   };
   for (const Case& c : cases) {
@@ -155,10 +155,10 @@ TEST_F(ViewportTest, PendingMouseMotionAddsStepsUpToTheRepeatLimit) {
     std::int16_t cursor_after;
   };
   const Case cases[] = {
-      {0, 110},     // the key alone
-      {24, 140},    // three more steps of 8 counts
-      {7, 110},     // less than a step's worth
-      {800, 500},   // 100 steps pending, 40 in all
+      {0, 110},    // the key alone
+      {24, 140},   // three more steps of 8 counts
+      {7, 110},    // less than a step's worth
+      {800, 500},  // 100 steps pending, 40 in all
   };
   view::Options().AutoPan = false;
   for (const Case& c : cases) {
@@ -289,10 +289,10 @@ TEST(ReferenceGlyphs, EveryZoneCharacterHasItsOwnShapeInTheCell) {
     for (std::size_t j = i + 1; j < characters.size(); ++j) {
       const auto a = view::ReferenceGlyph(characters[i]);
       const auto b = view::ReferenceGlyph(characters[j]);
-      const bool same = a.size() == b.size() &&
-                        std::equal(a.begin(), a.end(), b.begin(), [](auto& p, auto& q) {
-                          return p.x1 == q.x1 && p.y1 == q.y1 && p.x2 == q.x2 && p.y2 == q.y2;
-                        });
+      const bool same =
+          a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto& p, auto& q) {
+            return p.x1 == q.x1 && p.y1 == q.y1 && p.x2 == q.x2 && p.y2 == q.y2;
+          });
       EXPECT_FALSE(same) << characters[i] << " and " << characters[j];
     }
   }

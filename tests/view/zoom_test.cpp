@@ -1,11 +1,10 @@
-#include "view/zoom_command.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "tests/worksheet/support/stage.h"
 #include "view/viewport.h"
+#include "view/zoom_command.h"
 
 namespace worksheet_test {
 namespace {

@@ -57,8 +57,7 @@ TEST_F(HitTestRules, BoxesOfSheetsAndParts) {
       {"part normal, far corner", ObjectKind::kPart, part(0), PointRectangle(240, 120), true},
       {"part normal, beyond x", ObjectKind::kPart, part(0), PointRectangle(241, 100), false},
       {"part up: extents swapped", ObjectKind::kPart, part(1), PointRectangle(220, 140), true},
-      {"part up: no longer 40 wide", ObjectKind::kPart, part(1), PointRectangle(240, 100),
-       false},
+      {"part up: no longer 40 wide", ObjectKind::kPart, part(1), PointRectangle(240, 100), false},
       {"part over: not swapped", ObjectKind::kPart, part(2), PointRectangle(240, 120), true},
       {"part down: swapped", ObjectKind::kPart, part(3), PointRectangle(220, 140), true},
   });
@@ -90,7 +89,10 @@ TEST_F(HitTestRules, LinesAreClippedAgainstTheRectangle) {
       {"near miss at a corner", ObjectKind::kWire, corner, {6, 6, 10, 10}, false},
       {"anti-diagonal crossing", ObjectKind::kWire, corner, {4, 4, 6, 6}, true},
       {"vertical line", ObjectKind::kWire, LineData(30, -50, 30, 500), {0, 0, 40, 40}, true},
-      {"horizontal line missing", ObjectKind::kWire, LineData(0, 41, 500, 41), {0, 0, 40, 40},
+      {"horizontal line missing",
+       ObjectKind::kWire,
+       LineData(0, 41, 500, 41),
+       {0, 0, 40, 40},
        false},
   });
 }
@@ -105,8 +107,8 @@ TEST_F(HitTestRules, PointsOfJunctionsEntriesAndPower) {
        true},
       {"entry /: other end down-left", ObjectKind::kBusEntry, EntryData(50, 50, 0),
        PointRectangle(40, 60), true},
-      {"entry /: not up-left", ObjectKind::kBusEntry, EntryData(50, 50, 0),
-       PointRectangle(40, 40), false},
+      {"entry /: not up-left", ObjectKind::kBusEntry, EntryData(50, 50, 0), PointRectangle(40, 40),
+       false},
       {"entry \\: other end up-left", ObjectKind::kBusEntry, EntryData(50, 50, 1),
        PointRectangle(40, 40), true},
       {"entry \\: not down-left", ObjectKind::kBusEntry, EntryData(50, 50, 1),
@@ -121,8 +123,7 @@ TEST_F(HitTestRules, PointsOfJunctionsEntriesAndPower) {
       {"power left", ObjectKind::kPower, power(2), PointRectangle(90, 100), true},
       {"power right", ObjectKind::kPower, power(3), PointRectangle(110, 100), true},
       {"power right: not left", ObjectKind::kPower, power(3), PointRectangle(90, 100), false},
-      {"power: only the two points", ObjectKind::kPower, power(0), PointRectangle(100, 95),
-       false},
+      {"power: only the two points", ObjectKind::kPower, power(0), PointRectangle(100, 95), false},
   });
 }
 
@@ -134,8 +135,7 @@ TEST_F(HitTestRules, ModulePortsReachBeyondTheirBody) {
       {"unspecified: past it", ObjectKind::kModulePort, port(0), PointRectangle(131, 50), false},
       {"input, neither pointing: 10 more", ObjectKind::kModulePort, port(0x8000),
        PointRectangle(140, 50), true},
-      {"input: not 11 more", ObjectKind::kModulePort, port(0x8000), PointRectangle(141, 50),
-       false},
+      {"input: not 11 more", ObjectKind::kModulePort, port(0x8000), PointRectangle(141, 50), false},
       {"output: 10 more", ObjectKind::kModulePort, port(0x4000), PointRectangle(140, 50), true},
       {"bidirectional: 20 more", ObjectKind::kModulePort, port(0xC000), PointRectangle(150, 50),
        true},
@@ -150,10 +150,9 @@ TEST_F(HitTestRules, ModulePortsReachBeyondTheirBody) {
 // e = |size| x factor x length x 8; labels use row 19 (1), texts row 20 (2).
 TEST_F(HitTestRules, TextExtents) {
   Check({
-      {"label end", ObjectKind::kLabel, TextData(10, 100, 1, "ABC"), PointRectangle(34, 100),
-       true},
-      {"label past end", ObjectKind::kLabel, TextData(10, 100, 1, "ABC"),
-       PointRectangle(35, 100), false},
+      {"label end", ObjectKind::kLabel, TextData(10, 100, 1, "ABC"), PointRectangle(34, 100), true},
+      {"label past end", ObjectKind::kLabel, TextData(10, 100, 1, "ABC"), PointRectangle(35, 100),
+       false},
       {"label: baseline row only", ObjectKind::kLabel, TextData(10, 100, 1, "ABC"),
        PointRectangle(20, 99), false},
       {"vertical label end", ObjectKind::kLabel, TextData(10, 100, -1, "ABC"),
@@ -162,10 +161,10 @@ TEST_F(HitTestRules, TextExtents) {
        PointRectangle(11, 110), false},
       {"text size 2 x factor 2", ObjectKind::kText, TextData(10, 100, 2, "AB"),
        PointRectangle(74, 100), true},
-      {"text past its end", ObjectKind::kText, TextData(10, 100, 2, "AB"),
-       PointRectangle(75, 100), false},
-      {"large text does not wrap", ObjectKind::kText,
-       TextData(10, 100, 255, std::string(255, 'W')), PointRectangle(30000, 100), true},
+      {"text past its end", ObjectKind::kText, TextData(10, 100, 2, "AB"), PointRectangle(75, 100),
+       false},
+      {"large text does not wrap", ObjectKind::kText, TextData(10, 100, 255, std::string(255, 'W')),
+       PointRectangle(30000, 100), true},
       {"damaged length", ObjectKind::kLabel, Bytes().Word(10).Word(100).Word(1).Byte(200),
        PointRectangle(10, 100), false},
   });

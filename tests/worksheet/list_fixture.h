@@ -18,10 +18,10 @@ class ListTest : public StageTest {
     host::DosError error;
     ASSERT_NE(host::ArenaAllocate(16, error), 0);
     ASSERT_EQ(error, host::DosError::kNone);
-    ASSERT_EQ(host::ArenaResize(worksheet::List().segment,
-                                static_cast<std::uint16_t>(worksheet::List().allocated / 16 + 1),
-                                error),
-              worksheet::List().allocated / 16);
+    ASSERT_EQ(
+        host::ArenaResize(worksheet::List().segment,
+                          static_cast<std::uint16_t>(worksheet::List().allocated / 16 + 1), error),
+        worksheet::List().allocated / 16);
   }
 
   // The bytes in use, for comparing the whole list before and after.

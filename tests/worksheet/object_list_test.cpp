@@ -229,9 +229,9 @@ TEST_F(ListTest, NextPartSequence) {
     std::uint16_t expected;
   };
   const Case cases[] = {
-      {worksheet::kDeleted, 4},    // a deleted part no longer counts
+      {worksheet::kDeleted, 4},  // a deleted part no longer counts
       {worksheet::kRetained | worksheet::kInBlock, 4},
-      {worksheet::kInBlock, 8},    // the block buffer's parts still count
+      {worksheet::kInBlock, 8},  // the block buffer's parts still count
   };
   for (const Case& c : cases) {
     worksheet::SetFirstByte(p7, static_cast<std::uint8_t>(2 | c.flags_of_7));

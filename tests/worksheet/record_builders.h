@@ -48,9 +48,20 @@ inline std::vector<std::uint8_t> SheetData(int x, int y, int w, int h, std::stri
 inline std::vector<std::uint8_t> PartData(int x, int y, std::uint16_t flags, std::uint16_t sequence,
                                           std::string_view reference, std::string_view value) {
   return Bytes()
-      .Word(x).Word(y).Word(0).Word(0).Word(0).Word(0)
-      .Word(flags).Byte(0).Byte(0xFF).Word(1).Zeros(4).Word(sequence)
-      .Counted(reference).Counted(value);
+      .Word(x)
+      .Word(y)
+      .Word(0)
+      .Word(0)
+      .Word(0)
+      .Word(0)
+      .Word(flags)
+      .Byte(0)
+      .Byte(0xFF)
+      .Word(1)
+      .Zeros(4)
+      .Word(sequence)
+      .Counted(reference)
+      .Counted(value);
 }
 inline std::vector<std::uint8_t> PortData(int x, int y, std::uint16_t shape,
                                           std::string_view name) {

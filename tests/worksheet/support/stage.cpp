@@ -108,29 +108,31 @@ std::vector<std::string> RecordingDriver::PromptTexts() const {
 }
 
 std::size_t RecordingDriver::DrawingCalls() const {
-  return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [](const DriverCall& c) {
-    switch (c.function) {
-      case DriverFunction::kClearRect:
-      case DriverFunction::kDrawLine:
-      case DriverFunction::kDrawLineRel:
-      case DriverFunction::kDrawText:
-      case DriverFunction::kDrawTextRel:
-      case DriverFunction::kDrawStrokeText:
-      case DriverFunction::kDrawStrokeTextRel:
-      case DriverFunction::kDrawGrid:
-      case DriverFunction::kShowCursor:
-        return true;
-      default:
-        return false;
-    }
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(calls.begin(), calls.end(), [](const DriverCall& c) {
+        switch (c.function) {
+          case DriverFunction::kClearRect:
+          case DriverFunction::kDrawLine:
+          case DriverFunction::kDrawLineRel:
+          case DriverFunction::kDrawText:
+          case DriverFunction::kDrawTextRel:
+          case DriverFunction::kDrawStrokeText:
+          case DriverFunction::kDrawStrokeTextRel:
+          case DriverFunction::kDrawGrid:
+          case DriverFunction::kShowCursor:
+            return true;
+          default:
+            return false;
+        }
+      }));
 }
 
 std::size_t RecordingDriver::FullRedraws() const {
   const std::vector<std::int16_t> drawing_area = {0, 0, 639, 339};
-  return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [&](const DriverCall& c) {
-    return c.function == DriverFunction::kSetWindow && c.words == drawing_area;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(calls.begin(), calls.end(), [&](const DriverCall& c) {
+        return c.function == DriverFunction::kSetWindow && c.words == drawing_area;
+      }));
 }
 
 void InstallDefaultSizes() {
