@@ -84,8 +84,9 @@ void Caption(ui::KeyCode opening) {
   }
   DrawCaptionText(line, start.x, y, one_at_a_time);
   if (Loop().hooks.place_cursor != nullptr) {
-    Loop().hooks.place_cursor(static_cast<std::int16_t>(start.x + 8 * static_cast<int>(line.size())),
-                              static_cast<std::int16_t>(y));
+    Loop().hooks.place_cursor(
+        static_cast<std::int16_t>(start.x + 8 * static_cast<int>(line.size())),
+        static_cast<std::int16_t>(y));
   }
   CursorOn();
 }

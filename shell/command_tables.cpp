@@ -8,9 +8,9 @@ namespace {
 LoopProgram MakeTresk() {
   LoopProgram program;
   program.table.fill(NoCommand);
-  program.menu_words = {"Again", "Block", "Conditions", "Delete", "Edit", "Find",
-                        "Get",   "Hardcopy", "Jump",  "Library", "Macro", "Place",
-                        "Quit",  "Repeat", "Set",     "Tag",     "Zoom"};
+  program.menu_words = {"Again", "Block",    "Conditions", "Delete",  "Edit",  "Find",
+                        "Get",   "Hardcopy", "Jump",       "Library", "Macro", "Place",
+                        "Quit",  "Repeat",   "Set",        "Tag",     "Zoom"};
   program.menu_letters = "ABCDEFGHJLMPQRSTZ";
   program.pause_text = "::: Press any key to continue :::";
   program.refreshes_title_date = true;
@@ -20,9 +20,9 @@ LoopProgram MakeTresk() {
 LoopProgram MakeParsmith() {
   LoopProgram program;
   program.table.fill(NoCommand);
-  program.menu_words = {"Again", "Body",   "Conditions", "Export", "Get Part", "Import",
-                        "Jump",  "Library", "Macro",     "Name",   "Origin",   "Pin",
-                        "Quit",  "Reference", "Set",     "Tag",    "Zoom"};
+  program.menu_words = {"Again", "Body",      "Conditions", "Export", "Get Part", "Import",
+                        "Jump",  "Library",   "Macro",      "Name",   "Origin",   "Pin",
+                        "Quit",  "Reference", "Set",        "Tag",    "Zoom"};
   program.menu_letters = "ABCEGIJLMNOPQRSTZ";
   program.pause_text = "::: Press any key :::";
   program.refreshes_title_date = false;

@@ -16,9 +16,9 @@ enum class Program : std::uint8_t { kTresk, kParsmith };
 // The Set options the interaction framework reads. The Set command keeps
 // its menu lines and writes these flags.
 struct InteractionOptions {
-  bool ErrorBell = true;   // "Error Bell": the bell for errors
+  bool ErrorBell = true;    // "Error Bell": the bell for errors
   bool LeftButton = false;  // "Left Button": releasing it is Enter in sub-command lists
-  bool XYDisplay = false;  // "X,Y Display": the prompt line ends before the coordinates
+  bool XYDisplay = false;   // "X,Y Display": the prompt line ends before the coordinates
 };
 
 struct InteractionHooks {

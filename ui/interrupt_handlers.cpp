@@ -11,8 +11,7 @@ namespace ui {
 namespace {
 
 constexpr std::array<host::Interrupt, 3> kHooked = {
-    host::Interrupt::kCriticalError, host::Interrupt::kControlBreak,
-    host::Interrupt::kPrintScreen};
+    host::Interrupt::kCriticalError, host::Interrupt::kControlBreak, host::Interrupt::kPrintScreen};
 
 std::array<host::InterruptVector, 3> g_saved{};
 
@@ -27,7 +26,8 @@ void OnCriticalError(void*) {
 
 void InstallHandlers() {
   if (Input().HandlersInstalled) return;
-  for (std::size_t i = 0; i < kHooked.size(); ++i) g_saved[i] = host::GetInterruptVector(kHooked[i]);
+  for (std::size_t i = 0; i < kHooked.size(); ++i)
+    g_saved[i] = host::GetInterruptVector(kHooked[i]);
   host::SetInterruptVector(host::Interrupt::kCriticalError, {OnCriticalError, nullptr});
   host::SetInterruptVector(host::Interrupt::kControlBreak, {OnControlBreak, nullptr});
   host::SetInterruptVector(host::Interrupt::kPrintScreen, {OnPrintScreen, nullptr});

@@ -214,8 +214,8 @@ KeyCode MotionStep() {
     std::int16_t dy = 0;
     host::ReadMouseMotion(dx, dy);
     g_input.MotionX = Clamp16(long{g_input.MotionX} + dx);
-    g_input.MotionY = Clamp16(g_input.InvertYSwitch ? long{g_input.MotionY} + dy
-                                                    : long{g_input.MotionY} - dy);
+    g_input.MotionY =
+        Clamp16(g_input.InvertYSwitch ? long{g_input.MotionY} + dy : long{g_input.MotionY} - dy);
   }
   const int threshold = std::max<int>(g_input.MotionThreshold, 1);
   if (std::abs(g_input.MotionX) > std::abs(g_input.MotionY)) {

@@ -33,9 +33,9 @@ struct InputState {
   // Cursor steps one cursor key may take from pending motion.
   std::uint16_t CursorRepeat = 40;
 
-  bool MacroBreakMode = false;    // the keyboard feeds a playing macro until Enter
-  bool MacrosEnabled = true;      // keys bound to macros start them
-  bool TimedWait = false;         // no key and the countdown at 0: FFFFh
+  bool MacroBreakMode = false;  // the keyboard feeds a playing macro until Enter
+  bool MacrosEnabled = true;    // keys bound to macros start them
+  bool TimedWait = false;       // no key and the countdown at 0: FFFFh
   bool LeftReleaseIsEnter = false;
   bool BreakRequested = false;
   bool PrintScreenRequested = false;

@@ -6,8 +6,8 @@
 
 namespace ui {
 
-inline constexpr std::uint16_t kErrorPauseTicks = 18;         // after the bell
-inline constexpr std::uint16_t kSilentErrorPauseTicks = 20;   // Error Bell option off
+inline constexpr std::uint16_t kErrorPauseTicks = 18;        // after the bell
+inline constexpr std::uint16_t kSilentErrorPauseTicks = 20;  // Error Bell option off
 inline constexpr std::uint16_t kInfoPauseTicks = 25;
 
 // Input reset (macros stop), the "Working" box hidden, the message shown,

@@ -117,7 +117,8 @@ class ListSession {
 
  private:
   void DrawRows() {
-    for (int row = 0; row < rows_; ++row) DrawTextDown(items_[static_cast<std::size_t>(first_ + row)]);
+    for (int row = 0; row < rows_; ++row)
+      DrawTextDown(items_[static_cast<std::size_t>(first_ + row)]);
   }
 
   // The bar covers the row's text cells with a pixel to spare on each side,
@@ -229,8 +230,7 @@ std::uint16_t PopupList(std::span<const std::string_view> items, LetterSelect le
 
 std::uint16_t PopupList(std::initializer_list<std::string_view> items, LetterSelect letters,
                         std::string_view title) {
-  return PopupList(std::span<const std::string_view>(items.begin(), items.size()), letters,
-                   title);
+  return PopupList(std::span<const std::string_view>(items.begin(), items.size()), letters, title);
 }
 
 std::uint8_t SubCommandMenu(std::string_view menu) {
@@ -243,8 +243,8 @@ std::uint8_t SubCommandMenu(std::string_view menu) {
     if (i > start) words.push_back(menu.substr(start, i - start));
   }
   Input().LeftReleaseIsEnter = Ui().options.LeftButton;
-  const std::uint16_t chosen = RunList(words, Widest(words), static_cast<int>(words.size()),
-                                       LetterSelect::kOn, {});
+  const std::uint16_t chosen =
+      RunList(words, Widest(words), static_cast<int>(words.size()), LetterSelect::kOn, {});
   Input().LeftReleaseIsEnter = false;
   ShowPrompt(menu);
   if (chosen == 0) return 0;

@@ -40,8 +40,7 @@ std::uint16_t PopupList(std::uint16_t count, std::uint16_t width, const std::uin
                         LetterSelect letters, std::string_view title = {});
 // The same over a list object; one with no items returns 0 at once, and one
 // with more than 16 shows 10 rows at a time.
-std::uint16_t PopupList(const ListObject& list, LetterSelect letters,
-                        std::string_view title = {});
+std::uint16_t PopupList(const ListObject& list, LetterSelect letters, std::string_view title = {});
 // The same over texts of the program.
 std::uint16_t PopupList(std::span<const std::string_view> items, LetterSelect letters,
                         std::string_view title = {});

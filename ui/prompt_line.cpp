@@ -78,8 +78,7 @@ class PromptSession {
 
   void ClearField() {
     if (!Ready()) return;
-    CallDriver(DriverFunction::kClearRect,
-               {W(field_x_), 0, Ui().ScreenMaxX, W(kPromptBaseline)});
+    CallDriver(DriverFunction::kClearRect, {W(field_x_), 0, Ui().ScreenMaxX, W(kPromptBaseline)});
   }
 
  private:

@@ -109,7 +109,7 @@ std::string ReadText(const fs::path& path) {
 }
 
 ProgramRun RunIn(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
-          const fs::path& folder, Clock::duration limit) {
+                 const fs::path& folder, Clock::duration limit) {
   Child child = Start(argv, extra, folder);
   ProgramRun run;
   run.ending = Finish(child, limit);
@@ -120,8 +120,8 @@ ProgramRun RunIn(const std::vector<std::string>& argv, const std::vector<std::st
 
 std::string FirstDifference(const host::Frame& got, const host::Frame& want) {
   if (got.width != want.width || got.height != want.height) {
-    return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) +
-           " instead of " + std::to_string(want.width) + "x" + std::to_string(want.height);
+    return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) + " instead of " +
+           std::to_string(want.width) + "x" + std::to_string(want.height);
   }
   for (std::size_t i = 0; i < got.pixels.size(); ++i) {
     if (got.pixels[i] != want.pixels[i]) {

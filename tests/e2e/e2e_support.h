@@ -64,7 +64,7 @@ struct ProgramRun {
   std::string err;
 };
 ProgramRun RunIn(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
-          const fs::path& folder, Clock::duration limit);
+                 const fs::path& folder, Clock::duration limit);
 
 std::string ReadText(const fs::path& path);
 

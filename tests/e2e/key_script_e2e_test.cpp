@@ -16,8 +16,13 @@ using e2e::ProgramRun;
 using std::chrono::seconds;
 
 std::vector<std::string> Headless(const std::string& keys) {
-  return {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=",
-          "RACOD_KEYS=" + keys, "RACOD_SCREENSHOT=end.png", "RACOD_NOW=2026-01-02T03:04:05"};
+  return {"RACOD_VIDEO=headless",
+          "RACOD_CLOCK=",
+          "DISPLAY=",
+          "WAYLAND_DISPLAY=",
+          "RACOD_KEYS=" + keys,
+          "RACOD_SCREENSHOT=end.png",
+          "RACOD_NOW=2026-01-02T03:04:05"};
 }
 
 std::string Repeat(const std::string& text, int times) {
@@ -42,28 +47,41 @@ TEST(KeyScripts, MainMenusAndTheirPictures) {
   const std::string tresk = RACOD_TRESK_PATH;
   const std::string parsmith = RACOD_PARSMITH_PATH;
   const ScriptCase cases[] = {
-      {"Enter opens the menu on its first item", tresk, "{ENTER}{!SHOT m.png}",
+      {"Enter opens the menu on its first item",
+       tresk,
+       "{ENTER}{!SHOT m.png}",
        {{"m.png", "tresk-menu-again"}, {"end.png", "tresk-menu-again"}}},
-      {"arrows move the highlight", tresk,
+      {"arrows move the highlight",
+       tresk,
        "{ENTER}{D}{!SHOT m0.png}{D}{D}{!SHOT m1.png}{U}{!SHOT m2.png}",
        {{"m0.png", "tresk-menu-block"},
         {"m1.png", "tresk-menu-delete"},
         {"m2.png", "tresk-menu-conditions"}}},
-      {"the highlight stops at the last item", tresk,
-       "{ENTER}" + Repeat("{D}", 20) + "{!SHOT m.png}", {{"m.png", "tresk-menu-zoom"}}},
-      {"the mouse moves it by ten counts a row", tresk,
+      {"the highlight stops at the last item",
+       tresk,
+       "{ENTER}" + Repeat("{D}", 20) + "{!SHOT m.png}",
+       {{"m.png", "tresk-menu-zoom"}}},
+      {"the mouse moves it by ten counts a row",
+       tresk,
        "{ENTER}{!MOVE 0 35}{!WAIT 0}{!WAIT 0}{!SHOT m.png}",
        {{"m.png", "tresk-menu-delete"}}},
-      {"a letter no item starts with leaves the menu open; one that does chooses", tresk,
+      {"a letter no item starts with leaves the menu open; one that does chooses",
+       tresk,
        "{ENTER}x{!SHOT open.png}d{!SHOT closed.png}",
-       {{"open.png", "tresk-menu-again"}, {"closed.png", "tresk-start"}, {"end.png", "tresk-start"}}},
-      {"the mouse chooses with the left button", tresk,
+       {{"open.png", "tresk-menu-again"},
+        {"closed.png", "tresk-start"},
+        {"end.png", "tresk-start"}}},
+      {"the mouse chooses with the left button",
+       tresk,
        "{ENTER}{!MOVE 0 10}{!WAIT 0}{!CLICK L}{!SHOT closed.png}",
        {{"closed.png", "tresk-start"}}},
-      {"Esc and the right button leave the menu", tresk,
+      {"Esc and the right button leave the menu",
+       tresk,
        "{ENTER}{D}{ESC}{!SHOT a.png}{ENTER}{!CLICK R}{!SHOT b.png}",
        {{"a.png", "tresk-start"}, {"b.png", "tresk-start"}}},
-      {"the library editor's menu", parsmith, "{ENTER}{D}{D}{D}{D}{!SHOT m.png}",
+      {"the library editor's menu",
+       parsmith,
+       "{ENTER}{D}{D}{D}{D}{!SHOT m.png}",
        {{"m.png", "parsmith-menu-get-part"}}},
   };
   for (const ScriptCase& c : cases) {
@@ -93,7 +111,8 @@ TEST(KeyScripts, WithoutAScriptAHeadlessProgramEndsAtItsFirstKey) {
 TEST(KeyScripts, AScriptFromAFile) {
   Folder folder;
   std::ofstream(folder.path() / "keys.txt") << "{ENTER}\n{D}{D}{D}\n{!SHOT m.png}\n";
-  const ProgramRun run = e2e::RunIn({RACOD_TRESK_PATH}, Headless("@keys.txt"), folder.path(), seconds(60));
+  const ProgramRun run =
+      e2e::RunIn({RACOD_TRESK_PATH}, Headless("@keys.txt"), folder.path(), seconds(60));
   ASSERT_TRUE(run.ending.exited);
   EXPECT_EQ(run.ending.status, 100);
   EXPECT_EQ(CheckGolden(folder.path() / "m.png", "tresk-menu-delete"), "");

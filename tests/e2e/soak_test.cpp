@@ -40,7 +40,9 @@ std::string RandomScript(std::uint32_t seed, std::size_t steps) {
       if (c == '{' || c == '}') c = 'x';
       script.push_back(c);
     } else if (kind < 60) {
-      script += "{" + std::string(names[static_cast<std::size_t>(below(static_cast<int>(names.size())))]) + "}";
+      script +=
+          "{" +
+          std::string(names[static_cast<std::size_t>(below(static_cast<int>(names.size())))]) + "}";
     } else if (kind < 68) {
       script += "{ENTER}";
     } else if (kind < 73) {
@@ -75,11 +77,11 @@ void Soak(const std::string& program, const std::string& label) {
     e2e::Folder folder;
     const std::string script = RandomScript(seed, steps);
     std::ofstream(folder.path() / "soak.keys") << script;
-    const e2e::ProgramRun run = e2e::RunIn(
-        {program},
-        {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=",
-         "RACOD_KEYS=@soak.keys", "RACOD_SCREENSHOT=", "RACOD_NOW=2026-01-02T03:04:05"},
-        folder.path(), seconds(900));
+    const e2e::ProgramRun run =
+        e2e::RunIn({program},
+                   {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=",
+                    "RACOD_KEYS=@soak.keys", "RACOD_SCREENSHOT=", "RACOD_NOW=2026-01-02T03:04:05"},
+                   folder.path(), seconds(900));
     const bool sanitizer_report = run.err.find("Sanitizer") != std::string::npos ||
                                   run.err.find("runtime error") != std::string::npos;
     const bool good = run.ending.exited && run.ending.status == 100 && !sanitizer_report;

@@ -89,9 +89,9 @@ class WindowSession : public testing::Test {
     // The window library and the X libraries keep allocations to the end of
     // the process; leaks are the headless tests' business.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asan_options =
-        std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-        "detect_leaks=0";
+    const std::string asan_options = std::string("ASAN_OPTIONS=") +
+                                     (asan != nullptr ? std::string(asan) + ":" : "") +
+                                     "detect_leaks=0";
     program_ = e2e::Start({RACOD_TRESK_PATH},
                           {display_, "RACOD_VIDEO=window", "RACOD_CLOCK=", "RACOD_KEYS=" + keys,
                            "RACOD_SCREENSHOT=", "SDL_AUDIODRIVER=dummy", asan_options},

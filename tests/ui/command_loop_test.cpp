@@ -1,11 +1,12 @@
 // The command loop driven by key scripts through the real reader: the Again
 // slot, the main menu, the keys no command takes, the restart point, and the
 // keys only a playing macro uses (captions, the pause, the view reset).
+#include "shell/command_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shell/command_loop.h"
 #include "shell/command_tables.h"
 #include "tests/ui/interaction_fixture.h"
 #include "ui/command_abort.h"
@@ -145,8 +146,7 @@ TEST_F(CommandLoop, BothProgramsMenusStandForTheirLetters) {
 TEST_F(CommandLoop, KeysNoCommandTakesGoToTheCursorKeysThenRingTheBell) {
   Script("\"{F5}{U}7");  // a double quote outside a macro is no caption
   RunLoop();
-  EXPECT_EQ(g_hooks.cursor_keys,
-            (std::vector<ui::KeyCode>{'"', 0x14A, ui::kKeyCursorUp, '7'}));
+  EXPECT_EQ(g_hooks.cursor_keys, (std::vector<ui::KeyCode>{'"', 0x14A, ui::kKeyCursorUp, '7'}));
   EXPECT_EQ(Bells(), 4u);
   EXPECT_EQ(g_ran, "");
   EXPECT_EQ(driver.Count(DriverFunction::kDrawText), 0u);

@@ -70,7 +70,8 @@ TEST_F(Dialogues, EndingsAndEdits) {
 TEST_F(Dialogues, TheFieldScrollsAndShowsTheHiddenTextSign) {
   // "Name?" puts the field at x = 8 * 5 + 4 = 44; it shows (639 - 44) / 8 - 2
   // = 72 characters.
-  const std::string typed = "0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!";
+  const std::string typed =
+      "0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!";
   ASSERT_EQ(typed.size(), 73u);
   Script(typed.substr(0, 71));
   Script("{!WAIT 0}");  // look at the field before the end of the script
@@ -89,13 +90,14 @@ TEST_F(Dialogues, TheFieldScrollsAndShowsTheHiddenTextSign) {
 TEST_F(Dialogues, ThePromptLineIsPreparedAndGivenBack) {
   ui::ShowPrompt("<<<New Worksheet>>>");
   const std::vector<DriverFunction> expected = {
-      DriverFunction::kSaveDrawState, DriverFunction::kSetScale,
+      DriverFunction::kSaveDrawState,     DriverFunction::kSetScale,
       DriverFunction::kSetViewportOrigin, DriverFunction::kSetWindow,
-      DriverFunction::kClearRect,     DriverFunction::kMoveTo,
-      DriverFunction::kSetColor,      DriverFunction::kDrawText,
+      DriverFunction::kClearRect,         DriverFunction::kMoveTo,
+      DriverFunction::kSetColor,          DriverFunction::kDrawText,
       DriverFunction::kRestoreDrawState};
   ASSERT_EQ(driver.calls.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(driver.calls[i].function, expected[i]);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(driver.calls[i].function, expected[i]);
   EXPECT_EQ(driver.calls[3].words, (std::vector<std::uint16_t>{0, 0, 639, 9}));
   EXPECT_EQ(driver.calls[7].words, (std::vector<std::uint16_t>{0, 7}));
 }
@@ -160,14 +162,11 @@ TEST_F(Dialogues, YesNoQuestions) {
     std::uint8_t answer;
   };
   const Case cases[] = {
-      {"{ENTER}", true, 1},   // AskNo: Enter alone is No
-      {"y", true, 2},         // typing y answers Yes at once
-      {"Y", true, 2},
-      {"{D}{ENTER}", true, 2},
-      {"{ESC}", true, 0},
-      {"{ENTER}", false, 1},  // AskYes: Enter alone is Yes
-      {"n", false, 2},
-      {"{!CLICK R}", false, 0},  // the right button is Esc
+      {"{ENTER}", true, 1},  // AskNo: Enter alone is No
+      {"y", true, 2},        // typing y answers Yes at once
+      {"Y", true, 2},       {"{D}{ENTER}", true, 2},
+      {"{ESC}", true, 0},   {"{ENTER}", false, 1},     // AskYes: Enter alone is Yes
+      {"n", false, 2},      {"{!CLICK R}", false, 0},  // the right button is Esc
   };
   for (const Case& c : cases) {
     Script(c.script);
@@ -207,8 +206,8 @@ TEST_F(Dialogues, LetterSelectionTakesTheFirstWordWithThatLetter) {
     std::uint64_t bells;
   };
   const Case cases[] = {
-      {"Place Find Jump Zoom escape", "e", 27, 0},   // only "escape" starts with e
-      {"Edit Find Jump Zoom escape", "e", 'E', 0},   // the first word wins
+      {"Place Find Jump Zoom escape", "e", 27, 0},  // only "escape" starts with e
+      {"Edit Find Jump Zoom escape", "e", 'E', 0},  // the first word wins
       {"Edit Find Jump Zoom escape", "j", 'J', 0},
       {"Edit Find Jump Zoom escape", "q{ESC}", 0, 1},  // no such word: the bell
       {"Edit Find Jump Zoom escape", "{D}{D}{ENTER}", 'J', 0},
@@ -264,8 +263,13 @@ struct ListFixture {
       const auto offset = static_cast<std::uint16_t>(pool.size());
       pool.push_back(static_cast<std::uint8_t>(name.size()));
       pool.insert(pool.end(), name.begin(), name.end());
-      const std::uint8_t entry[8] = {0xEE, 0xEE, static_cast<std::uint8_t>(offset & 0xFF),
-                                     static_cast<std::uint8_t>(offset >> 8), 0xEE, 0xEE, 0xEE,
+      const std::uint8_t entry[8] = {0xEE,
+                                     0xEE,
+                                     static_cast<std::uint8_t>(offset & 0xFF),
+                                     static_cast<std::uint8_t>(offset >> 8),
+                                     0xEE,
+                                     0xEE,
+                                     0xEE,
                                      0xEE};
       entries.insert(entries.end(), entry, entry + 8);
     }
@@ -349,7 +353,8 @@ TEST_F(Dialogues, CommandKeysTriesTheCommonKeysInOrder) {
     return true;
   };
   table.letters = {{{'F', [] { ran += "find "; }},
-                    {'J', [] {
+                    {'J',
+                     [] {
                        ran += "jump ";
                        ui::Ui().ScreenRedrawn = true;
                      }},
@@ -362,7 +367,8 @@ TEST_F(Dialogues, CommandKeysTriesTheCommonKeysInOrder) {
   EXPECT_TRUE(jump.handled);
   EXPECT_TRUE(jump.redrawn);
   EXPECT_EQ(driver.Texts().back(), "Begin escape");  // the menu string again
-  const ui::CommandKeyResult other = ui::CommandKeys('Z', "Begin escape");  // not built: not handled
+  const ui::CommandKeyResult other =
+      ui::CommandKeys('Z', "Begin escape");  // not built: not handled
   EXPECT_FALSE(other.handled);
   EXPECT_FALSE(other.redrawn);
   EXPECT_EQ(ran, "cursor xy jump xy xy ");

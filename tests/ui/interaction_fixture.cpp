@@ -68,10 +68,18 @@ ui::MacroItem PlayerNext() {
     // The three-character cursor commands.
     item.kind = ui::MacroItemKind::kKey;
     switch (text[at + 1] & ~0x20) {
-      case 'U': item.key = ui::kKeyCursorUp; break;
-      case 'D': item.key = ui::kKeyCursorDown; break;
-      case 'L': item.key = ui::kKeyCursorLeft; break;
-      default: item.key = ui::kKeyCursorRight; break;
+      case 'U':
+        item.key = ui::kKeyCursorUp;
+        break;
+      case 'D':
+        item.key = ui::kKeyCursorDown;
+        break;
+      case 'L':
+        item.key = ui::kKeyCursorLeft;
+        break;
+      default:
+        item.key = ui::kKeyCursorRight;
+        break;
     }
     level.position += 3;
   } else {
@@ -84,7 +92,9 @@ ui::MacroItem PlayerNext() {
 }
 
 bool PlayerBound(ui::KeyCode key) { return TextMacroPlayer::Get().bindings.contains(key); }
-void PlayerStart(ui::KeyCode key) { TextMacroPlayer::Get().Play(TextMacroPlayer::Get().bindings[key]); }
+void PlayerStart(ui::KeyCode key) {
+  TextMacroPlayer::Get().Play(TextMacroPlayer::Get().bindings[key]);
+}
 bool PlayerCapturing() { return TextMacroPlayer::Get().capturing; }
 void PlayerCapture(ui::KeyCode key) { TextMacroPlayer::Get().captured.push_back(key); }
 void PlayerEndCapture() { ++TextMacroPlayer::Get().end_captures; }
@@ -95,9 +105,8 @@ void PlayerReset() {
   ++player.resets;
 }
 
-const ui::MacroPlayer kPlayer = {PlayerDepth,     PlayerNext,    PlayerBound,
-                                 PlayerStart,     PlayerCapturing, PlayerCapture,
-                                 PlayerEndCapture, PlayerReset};
+const ui::MacroPlayer kPlayer = {PlayerDepth,     PlayerNext,    PlayerBound,      PlayerStart,
+                                 PlayerCapturing, PlayerCapture, PlayerEndCapture, PlayerReset};
 
 // Runs the script out, ignoring what its steps would do.
 void DrainScript() {
@@ -133,14 +142,16 @@ void RecordingDriver::Uninstall() {
 }
 
 std::size_t RecordingDriver::Count(DriverFunction function) const {
-  return static_cast<std::size_t>(std::count_if(
-      calls.begin(), calls.end(), [&](const DriverCall& call) { return call.function == function; }));
+  return static_cast<std::size_t>(
+      std::count_if(calls.begin(), calls.end(),
+                    [&](const DriverCall& call) { return call.function == function; }));
 }
 
 std::vector<std::string> RecordingDriver::Texts() const {
   std::vector<std::string> texts;
   for (const DriverCall& call : calls) {
-    if (call.function == DriverFunction::kDrawText || call.function == DriverFunction::kDrawTextRel) {
+    if (call.function == DriverFunction::kDrawText ||
+        call.function == DriverFunction::kDrawTextRel) {
       texts.push_back(call.text);
     }
   }
@@ -148,22 +159,23 @@ std::vector<std::string> RecordingDriver::Texts() const {
 }
 
 std::size_t RecordingDriver::DrawingCalls() const {
-  return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [](const DriverCall& call) {
-    switch (call.function) {
-      case DriverFunction::kClearRect:
-      case DriverFunction::kInvertRect:
-      case DriverFunction::kSaveScreenRegion:
-      case DriverFunction::kRestoreScreenRegion:
-      case DriverFunction::kDrawText:
-      case DriverFunction::kDrawTextRel:
-      case DriverFunction::kDrawBusRel:
-      case DriverFunction::kSaveDrawState:
-      case DriverFunction::kRestoreDrawState:
-        return true;
-      default:
-        return false;
-    }
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(calls.begin(), calls.end(), [](const DriverCall& call) {
+        switch (call.function) {
+          case DriverFunction::kClearRect:
+          case DriverFunction::kInvertRect:
+          case DriverFunction::kSaveScreenRegion:
+          case DriverFunction::kRestoreScreenRegion:
+          case DriverFunction::kDrawText:
+          case DriverFunction::kDrawTextRel:
+          case DriverFunction::kDrawBusRel:
+          case DriverFunction::kSaveDrawState:
+          case DriverFunction::kRestoreDrawState:
+            return true;
+          default:
+            return false;
+        }
+      }));
 }
 
 const DriverCall* RecordingDriver::Last(DriverFunction function) const {

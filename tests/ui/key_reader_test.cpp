@@ -32,7 +32,7 @@ TEST_F(KeyReader, WhatKeysBecome) {
   const Case cases[] = {
       {"a", 'a'},
       {"Z", 'Z'},
-      {"{^I}", ui::kKeyTab},          // Tab reaches commands as 109h
+      {"{^I}", ui::kKeyTab},            // Tab reaches commands as 109h
       {"{RUBOUT}", ui::kKeyBackspace},  // Backspace stays 8
       {"{^C}", ui::kKeyCtrlC},
       {"{ENTER}", ui::kKeyEnter},
@@ -69,10 +69,9 @@ TEST_F(KeyReader, BreakModeWithoutAMacroPassesOnlyPlainKeysUntilEnter) {
   Script("{F1}{HOME}{\\A}{^I}{^A}");                   // 100h-179h: the bell, not returned
   Script("q{^C}{RUBOUT}{ESC}{L}{MACROBREAK}{ENTER}");  // passed on as they are
   Script("{F1}");                                      // after Enter: normal again
-  EXPECT_EQ(ReadAll(),
-            (std::vector<KeyCode>{'q', ui::kKeyCtrlC, ui::kKeyBackspace, ui::kKeyEsc,
-                                  ui::kKeyCursorLeft, ui::kKeyMacroBreak, ui::kKeyEnter,
-                                  'z', 'z', 'z'}));
+  EXPECT_EQ(ReadAll(), (std::vector<KeyCode>{'q', ui::kKeyCtrlC, ui::kKeyBackspace, ui::kKeyEsc,
+                                             ui::kKeyCursorLeft, ui::kKeyMacroBreak, ui::kKeyEnter,
+                                             'z', 'z', 'z'}));
   EXPECT_EQ(Bells(), 1u + 5u);  // entering break mode, then the five extended keys
   // Ctrl-Home itself is captured (a macro may hold a break); nothing typed in
   // break mode is; F1 after it is, and starts its macro.
@@ -82,8 +81,7 @@ TEST_F(KeyReader, BreakModeWithoutAMacroPassesOnlyPlainKeysUntilEnter) {
 TEST_F(KeyReader, BreakModeInAMacroLetsTheKeyboardFeedItUntilEnter) {
   player.Play("a{MACROBREAK}b");
   Script("typed{ENTER}");
-  EXPECT_EQ(ReadAll(),
-            (std::vector<KeyCode>{'a', 't', 'y', 'p', 'e', 'd', ui::kKeyEnter, 'b'}));
+  EXPECT_EQ(ReadAll(), (std::vector<KeyCode>{'a', 't', 'y', 'p', 'e', 'd', ui::kKeyEnter, 'b'}));
   EXPECT_EQ(Bells(), 0u);
 }
 
@@ -93,9 +91,9 @@ TEST_F(KeyReader, TwoButtonsAtOnceGiveTheLaterSlot) {
     KeyCode key;
   };
   const Case cases[] = {
-      {4 | 1, ui::kKeyEnter},      // middle and left: left
-      {1 | 2, ui::kKeyEsc},        // left and right: right
-      {4 | 1 | 2, ui::kKeyEsc},    // all three: right
+      {4 | 1, ui::kKeyEnter},    // middle and left: left
+      {1 | 2, ui::kKeyEsc},      // left and right: right
+      {4 | 1 | 2, ui::kKeyEsc},  // all three: right
       {4, ui::kKeyMiddleButton},
   };
   for (const Case& c : cases) {
@@ -129,7 +127,11 @@ TEST_F(KeyReader, MouseMotionBecomesCursorSteps) {
       {"/Y: away from the user is down", true, 8, 0, -8, {ui::kKeyCursorDown}},
       {"/Y: towards the user is up", true, 8, 0, 8, {ui::kKeyCursorUp}},
       {"below the threshold", false, 8, 7, -7, {}},
-      {"step of one unit: every count", false, 1, 3, 0,
+      {"step of one unit: every count",
+       false,
+       1,
+       3,
+       0,
        {ui::kKeyCursorRight, ui::kKeyCursorRight, ui::kKeyCursorRight}},
   };
   for (const Case& c : cases) {

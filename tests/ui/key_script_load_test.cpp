@@ -55,7 +55,8 @@ TEST(KeyScriptLoad, FaultsNameTheirPlace) {
       {"xy{F3", "RACOD_KEYS, line 1, column 3: a \"{\" without its \"}\""},
       {"{!MOVE 1}", "RACOD_KEYS, line 1, column 1: {!MOVE dx dy} takes two numbers"},
       {"@" + file.string(), file.string() + ", line 2, column 3: unknown key name \"{NOKEY}\""},
-      {"@/no/such/racod/keys", "RACOD_KEYS: the key script file \"/no/such/racod/keys\" cannot be read"},
+      {"@/no/such/racod/keys",
+       "RACOD_KEYS: the key script file \"/no/such/racod/keys\" cannot be read"},
   };
   for (const Case& c : cases) {
     const shell::KeyScriptLoad load = shell::ReadKeyScript(c.setting);
@@ -69,8 +70,7 @@ TEST(KeyScriptLoad, FaultsNameTheirPlace) {
 TEST(KeyScriptLoad, ControlBreakPutsItsKeyInTheBufferAsTheBiosDoes) {
   const shell::KeyScriptLoad load = shell::ReadKeyScript("{!BREAK}z");
   ASSERT_TRUE(load.ok);
-  EXPECT_EQ(Describe(load.steps),
-            (std::vector<std::string>{"break", "key 00/00", "key 7A/2C"}));
+  EXPECT_EQ(Describe(load.steps), (std::vector<std::string>{"break", "key 00/00", "key 7A/2C"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Handing the terminal to the command interpreter: the child's environment,
 // the console messages and retries, and the screen coming back.
+#include "ui/suspend.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,7 +15,6 @@
 #include "tests/ui/interaction_fixture.h"
 #include "tests/ui/stdout_capture.h"
 #include "ui/interrupt_handlers.h"
-#include "ui/suspend.h"
 
 namespace {
 
@@ -106,8 +107,8 @@ TEST(ChildEnvironment, MarksThePrompt) {
       {{"PATH=/bin", "PROMPT=$P"}, {"PATH=/bin", "PROMPT=$P$G"}},
       {{"PATH=/bin"}, {"PATH=/bin", "PROMPT=$N$G$G"}},
       {{}, {"PROMPT=$N$G$G"}},
-      {{"prompt=$P"}, {"prompt=$P", "PROMPT=$N$G$G"}},    // names match in upper case only
-      {{"XPROMPT=1"}, {"XPROMPT=1", "PROMPT=$N$G$G"}},    // at the start of a string
+      {{"prompt=$P"}, {"prompt=$P", "PROMPT=$N$G$G"}},  // names match in upper case only
+      {{"XPROMPT=1"}, {"XPROMPT=1", "PROMPT=$N$G$G"}},  // at the start of a string
       {{"PROMPT="}, {"PROMPT=$G"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ui::ChildEnvironment(c.environment), c.child);
