@@ -161,7 +161,12 @@ void Rectangle(DisplayDriver& driver, int x1, int y1, int x2, int y2, RectOperat
     case RectOperation::kInvert: adapter.Program(kAllPlanes, kFunctionXor, kWriteMode0); break;
   }
   const bool complement = operation == RectOperation::kClear;
-  for (int y = y1; y <= y2; ++y) adapter.WriteSpan(RowOffset(y), x1, x2, complement);
+  if (x1 == 0 && x2 == kMaxX) {
+    // Whole rows lie one after another: one run writes them all.
+    adapter.WriteRun(RowOffset(y1), complement ? 0x00 : 0xFF, (y2 - y1 + 1) * kBytesPerRow);
+  } else {
+    for (int y = y1; y <= y2; ++y) adapter.WriteSpan(RowOffset(y), x1, x2, complement);
+  }
   if (operation != RectOperation::kFill) adapter.Program(kAllPlanes, kFunctionOr, kWriteMode0);
 }
 

@@ -14,7 +14,7 @@ void BusWrite(void* context, std::uint16_t offset, std::uint8_t value) {
   Adapter(context).Write(offset, value);
 }
 void BusReadWrite(void* context, std::uint16_t offset, std::uint8_t value) {
-  Adapter(context).ReadWriteRun(offset, value, 1);
+  Adapter(context).ReadWrite(offset, value);
 }
 void BusReadWriteRun(void* context, std::uint16_t offset, std::uint8_t value,
                      std::uint16_t count) {
@@ -84,6 +84,11 @@ std::uint8_t EgaAdapter::Read(std::uint16_t offset) { return memory_.Read(offset
 
 void EgaAdapter::Write(std::uint16_t offset, std::uint8_t value) {
   memory_.Write(offset, value, graphics_.path(), sequencer_.plane_enable());
+  ++generation_;
+}
+
+void EgaAdapter::ReadWrite(std::uint16_t offset, std::uint8_t value) {
+  memory_.ReadWrite(offset, value, graphics_.path(), sequencer_.plane_enable());
   ++generation_;
 }
 

@@ -37,6 +37,7 @@ class EgaAdapter {
 
   std::uint8_t Read(std::uint16_t offset);
   void Write(std::uint16_t offset, std::uint8_t value);
+  void ReadWrite(std::uint16_t offset, std::uint8_t value);
   void ReadWriteRun(std::uint16_t offset, std::uint8_t value, std::uint16_t count);
   void ReadWriteBytes(std::uint16_t offset, const std::uint8_t* values, std::uint16_t count);
   void Copy(std::uint16_t destination, std::uint16_t source, std::uint16_t count);

@@ -31,8 +31,10 @@ class VideoMemory {
   void Write(std::uint16_t offset, std::uint8_t value, const WritePath& path,
              std::uint32_t plane_enable);
 
-  // A read followed by a write at each byte of a run, with one value or one
-  // value per byte.
+  // A read followed by a write: of one byte, and of each byte of a run with
+  // one value or one value per byte.
+  void ReadWrite(std::uint16_t offset, std::uint8_t value, const WritePath& path,
+                 std::uint32_t plane_enable);
   void ReadWriteRun(std::uint16_t offset, std::uint8_t value, std::uint16_t count,
                     const WritePath& path, std::uint32_t plane_enable);
   void ReadWriteBytes(std::uint16_t offset, const std::uint8_t* values, std::uint16_t count,
