@@ -4,9 +4,11 @@
 #include <string>
 
 #include "host/memory_arena.h"
+#include "partlib/loaded_libraries.h"
 #include "shell/driver_loading.h"
 #include "shell/program.h"
 #include "shell/shutdown.h"
+#include "shell/worksheet_editor.h"
 #include "ui/console_channels.h"
 #include "ui/driver_calls.h"
 
@@ -134,6 +136,13 @@ void BindDisplayDriver() {
   ui::WriteLine(ui::kConsoleChannel);
 }
 
+void LoadConfiguredLibraries() {
+  for (const std::string& name : Shell().config.Libraries) {
+    const ui::DosStatus status = partlib::AnnounceAndLoadLibrary("Racod\\", name);
+    if (status != 0) ShutdownAndExit(status);
+  }
+}
+
 void ReinitialiseDisplay() {
   ShellState& shell = Shell();
   using drivers::DriverFunction;
@@ -175,10 +184,13 @@ void Initialise() {
   LoadConfiguration();
   SetUpBuffers();
   BindDisplayDriver();
+  if (!IsParsmith()) LoadConfiguredLibraries();
   ReinitialiseDisplay();
   StartGraphicsScreen();
   // The prompt line keeps the top 10 rows; drawing starts below it.
   ui::CallDriver(drivers::DriverFunction::kSetViewportOrigin, {0, 10});
+  // The schematic editor opens on a new, unnamed worksheet.
+  if (!IsParsmith()) StartWorksheetEditor();
 }
 
 std::uint16_t PeekConfiguredMemoryKib() {

@@ -19,6 +19,9 @@ void Initialise();
 void LoadConfiguration();
 void SetUpBuffers();
 void BindDisplayDriver();
+// The part libraries the configuration names, in order, each announced on
+// the console; a file that cannot be loaded ends the program.
+void LoadConfiguredLibraries();
 // Graphics on: OpenGraphics with the program's maximum scale; a driver
 // failure ends the program. Also used after returning from DOS.
 void ReinitialiseDisplay();

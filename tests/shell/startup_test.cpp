@@ -150,11 +150,30 @@ TEST(Startup, BoundDriverIsClosedAtExit) {
   // first look at the keyboard, with status 100.
   EXPECT_EQ(run.exit_code, 100);
   // Bound, then graphics on (0), extent (3), window (5), origin (4),
-  // scale (15), clear (6), the banner (28), the driver's banner (2), the
-  // origin below the prompt line (4), the input reset's normal mode (35),
-  // and CloseGraphics (1) at the end.
+  // scale (15), clear (6), the banner (28), the driver's banner (2) and the
+  // origin below the prompt line (4); then the new worksheet is drawn (its
+  // title block in stroke text, 42), and CloseGraphics (1) comes last.
+  const std::string bound = kTreskBanner + kLoadingOverlay + "Loading \"Racod\\REC.DRV\"\r\n\r\n" +
+                            "[0][3][5][4][15][6][28][2][4]";
+  ASSERT_GE(run.output.size(), bound.size() + 3);
+  EXPECT_EQ(run.output.substr(0, bound.size()), bound);
+  EXPECT_NE(run.output.find("[42]", bound.size()), std::string::npos);
+  EXPECT_EQ(run.output.substr(run.output.size() - 3), "[1]");
+  EXPECT_EQ(run.output.find("[1]"), run.output.size() - 3);  // closed once, at the end
+}
+
+TEST(Startup, MissingLibraryEndsTheStartUp) {
+  TestFolder folder;
+  WriteFile(folder.path() / "RACOD.OVL", ConfigNaming("REC.DRV") + "library NONE.LIB\n");
+  fs::create_directory(folder.path() / "Racod");
+  fs::copy_file(RACOD_RECORDING_DRIVER_V11, folder.path() / "Racod" / "REC.DRV");
+  const RunResult run = RunIn(RACOD_TRESK_PATH, folder.path());
+  EXPECT_EQ(run.exit_code, 2);
+  // The driver is bound but graphics never came on; its CloseGraphics (1)
+  // still runs on the way out.
   EXPECT_EQ(run.output, kTreskBanner + kLoadingOverlay + "Loading \"Racod\\REC.DRV\"\r\n\r\n" +
-                            "[0][3][5][4][15][6][28][2][4][35][1]");
+                            "Loading \"Racod\\NONE.LIB\"[1]" +
+                            "\r\nMSDOS Error #  2File Not Found      \r\n");
 }
 
 TEST(Startup, DriverFailingToOpenGraphics) {
