@@ -206,13 +206,11 @@ bool EditTitleBlock() {
     if (IsTextItem(item)) {
       const worksheet::HeaderText field = TextField(item);
       answer.Assign(worksheet::HeaderTextOf(header, field));
+      // Esc ends the prompt with the empty text: it is how a field is cleared.
       ui::EditText(prompt, answer);
-      // Esc leaves the field as it was.
-      if (answer.Escaped()) continue;
       worksheet::SetHeaderText(header, field, answer.Text());
     } else {
       ui::AskText(prompt, answer);
-      if (answer.Escaped()) continue;
       const std::size_t offset =
           item == 3 ? worksheet::kHeaderSheetNumber : worksheet::kHeaderSheetCount;
       worksheet::WriteSigned(header + offset, ParseSheetNumber(answer.Text()));

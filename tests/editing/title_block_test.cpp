@@ -346,14 +346,14 @@ TEST_F(TitleBlockEditorTest, TheCurrentTextIsOfferedForEditing) {
   EXPECT_EQ(worksheet::HeaderTextOf(Header(), worksheet::HeaderAddress(1)), "ROOM 2");
 }
 
-TEST_F(TitleBlockEditorTest, EscapeOnAnItemKeepsTheField) {
+TEST_F(TitleBlockEditorTest, EscapeOnAnItemEmptiesTheField) {
   SetText(worksheet::kHeaderOrganization, "ACME");
   worksheet::WriteSigned(Header() + worksheet::kHeaderSheetNumber, 4);
-  EXPECT_FALSE(Edit("OXYZ{ESC}S9{ESC}{ESC}"));
-  EXPECT_EQ(worksheet::HeaderTextOf(Header(), worksheet::kHeaderOrganization), "ACME");
-  EXPECT_EQ(worksheet::ReadSigned(Header() + worksheet::kHeaderSheetNumber), 4);
-  EXPECT_FALSE(worksheet::ListFlags().WorksheetModified);
-  EXPECT_EQ(driver.FullRedraws(), 0u);
+  EXPECT_TRUE(Edit("OXYZ{ESC}S9{ESC}{ESC}"));
+  EXPECT_EQ(worksheet::HeaderTextOf(Header(), worksheet::kHeaderOrganization), "");
+  EXPECT_EQ(worksheet::ReadSigned(Header() + worksheet::kHeaderSheetNumber), 0);
+  EXPECT_TRUE(worksheet::ListFlags().WorksheetModified);
+  EXPECT_EQ(driver.FullRedraws(), 1u);
 }
 
 TEST_F(TitleBlockEditorTest, SheetNumbersAreAskedAfresh) {
