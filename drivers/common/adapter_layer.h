@@ -67,7 +67,11 @@ struct AdapterLayer {
   // baseline row, with the overbar when bit 7 is set.
   void (*glyph)(DisplayDriver& driver, int x, int baseline, std::uint8_t character);
 
-  // The cursor, the saved region and the screen image, all on screen.
+  // The cursor, the saved region and the screen image, all on screen. The
+  // region arrives clipped to the screen with x1 a multiple of 8; a layer
+  // must keep what it saves within its save area (the EGA's holds a whole
+  // screen; a layer that saves into the WorkBuffer saves no more rows than
+  // its 16384 bytes hold).
   void (*show_cursor)(DisplayDriver& driver, int x, int y, int rows);
   void (*hide_cursor)(DisplayDriver& driver);
   void (*save_region)(DisplayDriver& driver, int x1, int y1, int x2, int y2);
