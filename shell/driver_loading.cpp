@@ -40,8 +40,8 @@ ui::DosStatus LoadDriverModule(std::string_view dos_path, std::uint16_t block_se
   // The module stays loaded for the whole run, like the overlay it stands for.
   void* module = ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) return host::ToStatus(host::DosError::kInvalidFormat);
-  auto entry = reinterpret_cast<drivers::DriverEntryFunction>(
-      ::dlsym(module, drivers::kDriverEntrySymbol));
+  auto entry =
+      reinterpret_cast<drivers::DriverEntryFunction>(::dlsym(module, drivers::kDriverEntrySymbol));
   if (entry == nullptr) {
     ::dlclose(module);
     return host::ToStatus(host::DosError::kInvalidFormat);

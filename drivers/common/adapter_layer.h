@@ -28,8 +28,8 @@ enum class RectOperation : std::uint8_t {
 enum class LinePattern : std::uint8_t { kSolid, kDashed };
 
 struct AdapterConstants {
-  int max_x = 0;  // highest pixel column
-  int max_y = 0;  // highest pixel row
+  int max_x = 0;                    // highest pixel column
+  int max_y = 0;                    // highest pixel row
   std::uint16_t table_width = 0;    // distinct values in the ScaleTable
   std::uint16_t bytes_per_row = 0;  // of the screen, and of ReadScreenRows images
   std::string_view name_text;       // shown by ShowDriverBanner
@@ -57,8 +57,7 @@ struct AdapterLayer {
   // A line between two distinct pixels that share neither row nor column
   // when solid (any two distinct pixels when dashed).
   void (*line)(DisplayDriver& driver, int x1, int y1, int x2, int y2, LinePattern pattern);
-  void (*rectangle)(DisplayDriver& driver, int x1, int y1, int x2, int y2,
-                    RectOperation operation);
+  void (*rectangle)(DisplayDriver& driver, int x1, int y1, int x2, int y2, RectOperation operation);
   // `rows` rows of `bytes` bitmap bytes, `stride` apart in `first`, with
   // the top-left bit at pixel (x, y); clear bits leave the screen as it is.
   void (*bitmap)(DisplayDriver& driver, int x, int y, const std::uint8_t* first, int rows,

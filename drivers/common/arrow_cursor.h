@@ -16,11 +16,13 @@ inline constexpr std::array<std::uint8_t, kArrowCursorRows> kArrowCursorMask = {
 inline constexpr std::array<std::uint8_t, kArrowCursorRows> kArrowCursorImage = {
     0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xF0, 0xD8, 0x98, 0x0C, 0x0C, 0x06, 0x06, 0x00};
 
-static_assert([] {
-  for (int row = 0; row < kArrowCursorRows; ++row) {
-    if ((kArrowCursorMask[row] & kArrowCursorImage[row]) != 0) return false;
-  }
-  return true;
-}(), "mask and image never both have a pixel");
+static_assert(
+    [] {
+      for (int row = 0; row < kArrowCursorRows; ++row) {
+        if ((kArrowCursorMask[row] & kArrowCursorImage[row]) != 0) return false;
+      }
+      return true;
+    }(),
+    "mask and image never both have a pixel");
 
 }  // namespace drivers

@@ -158,8 +158,8 @@ constexpr BitmapFontTable ParseArt() {
         const char c = line[static_cast<std::size_t>(column_of_glyph * 9 + pixel)];
         if (c == '#') bits = static_cast<std::uint8_t>(bits | (0x80 >> pixel));
       }
-      font[static_cast<std::size_t>(band * 8 + column_of_glyph)][static_cast<std::size_t>(7 - row)] =
-          bits;
+      font[static_cast<std::size_t>(band * 8 + column_of_glyph)]
+          [static_cast<std::size_t>(7 - row)] = bits;
     }
   }
   if (art_row != 96) throw "the font art must hold 12 bands of 8 rows";

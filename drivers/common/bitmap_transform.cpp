@@ -43,8 +43,8 @@ const std::uint8_t* TransformBitmap(std::uint8_t* work_buffer, const std::uint8_
   }
 
   const bool quarter_turn = turn != 2;
-  const std::size_t result_bytes = quarter_turn ? columns * turned_bytes_per_row
-                                                : rows * source_bytes_per_row;
+  const std::size_t result_bytes =
+      quarter_turn ? columns * turned_bytes_per_row : rows * source_bytes_per_row;
   if (result_bytes > kWorkBufferHalf) return nullptr;
   const std::size_t clear_words = std::min<std::size_t>(
       ((std::size_t{last_column} + 9) * (std::size_t{last_row} + 9) / 8 + 1) / 2 + 1,
@@ -55,9 +55,15 @@ const std::uint8_t* TransformBitmap(std::uint8_t* work_buffer, const std::uint8_
     for (std::size_t column = 0; column < columns; ++column) {
       if (!PixelSet(image, source_bytes_per_row, column, row)) continue;
       switch (turn) {
-        case 1: SetPixel(lower, turned_bytes_per_row, row, last_column - column); break;
-        case 2: SetPixel(lower, source_bytes_per_row, last_column - column, last_row - row); break;
-        default: SetPixel(lower, turned_bytes_per_row, last_row - row, column); break;
+        case 1:
+          SetPixel(lower, turned_bytes_per_row, row, last_column - column);
+          break;
+        case 2:
+          SetPixel(lower, source_bytes_per_row, last_column - column, last_row - row);
+          break;
+        default:
+          SetPixel(lower, turned_bytes_per_row, last_row - row, column);
+          break;
       }
     }
   }

@@ -37,20 +37,18 @@ void DrawBitmap(DisplayDriver& driver, const std::uint8_t* bits, std::uint16_t r
   const std::uint8_t* image = bits;
   if ((orientation & 7) != 0) {
     // The turned image must come from, and lie within, the WorkBuffer.
-    if (driver.work_buffer == nullptr ||
-        std::size_t{rows} * bytes_per_row > kWorkBufferHalf) {
+    if (driver.work_buffer == nullptr || std::size_t{rows} * bytes_per_row > kWorkBufferHalf) {
       return;
     }
     image = TransformBitmap(driver.work_buffer, bits, last_column, last_row, orientation & 7);
     if (image == nullptr) return;
   }
 
-  const int column = MapOffset(driver, static_cast<std::int32_t>(x - state.winXmin)) +
-                     state.viewX + static_cast<int>(8 * bytes_cut_left);
+  const int column = MapOffset(driver, static_cast<std::int32_t>(x - state.winXmin)) + state.viewX +
+                     static_cast<int>(8 * bytes_cut_left);
   const int row = MapOffset(driver, static_cast<std::int32_t>(y - state.winYmin)) + state.viewY +
                   static_cast<int>(rows_cut_top);
-  driver.adapter->bitmap(driver, column, row,
-                         image + rows_cut_top * bytes_per_row + bytes_cut_left,
+  driver.adapter->bitmap(driver, column, row, image + rows_cut_top * bytes_per_row + bytes_cut_left,
                          static_cast<int>(visible_rows), static_cast<int>(visible_bytes),
                          bytes_per_row);
 }

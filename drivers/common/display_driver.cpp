@@ -125,8 +125,8 @@ std::uint16_t ResidentParagraphs(std::size_t adapter_state_bytes) {
   return static_cast<std::uint16_t>((bytes + 15) / 16 + 2);
 }
 
-void OpenGraphics(DisplayDriver& driver, std::uint16_t* buffer_segment_out,
-                  std::uint16_t max_scale, std::uint8_t* error_out) {
+void OpenGraphics(DisplayDriver& driver, std::uint16_t* buffer_segment_out, std::uint16_t max_scale,
+                  std::uint8_t* error_out) {
   if (driver.open) {
     Report(error_out, 0);
     SetNormalMode(driver);
@@ -171,8 +171,10 @@ void CloseGraphics(DisplayDriver& driver) {
 
 void GetScreenExtent(const DisplayDriver& driver, std::uint16_t* max_x_out,
                      std::uint16_t* max_y_out) {
-  if (max_x_out != nullptr) *max_x_out = static_cast<std::uint16_t>(driver.adapter->constants.max_x);
-  if (max_y_out != nullptr) *max_y_out = static_cast<std::uint16_t>(driver.adapter->constants.max_y);
+  if (max_x_out != nullptr)
+    *max_x_out = static_cast<std::uint16_t>(driver.adapter->constants.max_x);
+  if (max_y_out != nullptr)
+    *max_y_out = static_cast<std::uint16_t>(driver.adapter->constants.max_y);
 }
 
 void SetViewportOrigin(DisplayDriver& driver, std::int16_t view_x, std::int16_t view_y) {

@@ -52,8 +52,8 @@ void LoadDriver(DisplayDriver& driver, const AdapterLayer& adapter, void* adapte
 // data and fonts, and two spare.
 std::uint16_t ResidentParagraphs(std::size_t adapter_state_bytes);
 
-void OpenGraphics(DisplayDriver& driver, std::uint16_t* buffer_segment_out,
-                  std::uint16_t max_scale, std::uint8_t* error_out);
+void OpenGraphics(DisplayDriver& driver, std::uint16_t* buffer_segment_out, std::uint16_t max_scale,
+                  std::uint8_t* error_out);
 void CloseGraphics(DisplayDriver& driver);
 // For the adapter's open: allocates the WorkBuffer unless it exists and
 // reports 0 and its segment, or the DOS error.

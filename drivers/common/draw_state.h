@@ -32,11 +32,11 @@ using ColorMap = std::array<std::uint8_t, 16>;
 // The table of ⌊i / scale⌋ in a block of conventional memory, so that
 // mapping at a scale above 1 is a lookup.
 struct ScaleTable {
-  std::uint16_t segment = 0;          // its block, 0 while there is none
-  std::uint32_t block_words = 0;      // words the block holds
-  std::uint16_t built_for = 0;        // the scale last built, 0 for none
-  std::uint32_t built_words = 0;      // leading words that hold ⌊i / built_for⌋
-  std::uint8_t* words = nullptr;      // the block's bytes, little-endian words
+  std::uint16_t segment = 0;      // its block, 0 while there is none
+  std::uint32_t block_words = 0;  // words the block holds
+  std::uint16_t built_for = 0;    // the scale last built, 0 for none
+  std::uint32_t built_words = 0;  // leading words that hold ⌊i / built_for⌋
+  std::uint8_t* words = nullptr;  // the block's bytes, little-endian words
 };
 
 }  // namespace drivers

@@ -42,17 +42,16 @@ void DrawBitmap(DisplayDriver& driver, const std::uint8_t* bits, std::uint16_t r
 
 // Texts are length-prefixed: a count byte, then the characters.
 void DrawText(DisplayDriver& driver, const std::uint8_t* text, std::int16_t x, std::int16_t y);
-void DrawTextRel(DisplayDriver& driver, const std::uint8_t* text, std::int16_t dx,
-                 std::int16_t dy);
-void DrawStrokeText(DisplayDriver& driver, const std::uint8_t* text, std::int16_t x,
-                    std::int16_t y, std::int16_t size);
+void DrawTextRel(DisplayDriver& driver, const std::uint8_t* text, std::int16_t dx, std::int16_t dy);
+void DrawStrokeText(DisplayDriver& driver, const std::uint8_t* text, std::int16_t x, std::int16_t y,
+                    std::int16_t size);
 void DrawStrokeTextRel(DisplayDriver& driver, const std::uint8_t* text, std::int16_t dx,
                        std::int16_t dy, std::int16_t size);
 
 void DrawEllipse(DisplayDriver& driver, std::int16_t center_x, std::int16_t center_y,
                  std::int16_t radius_x, std::int16_t radius_y, std::uint8_t fill);
-void DrawEllipseRel(DisplayDriver& driver, std::int16_t dx, std::int16_t dy,
-                    std::int16_t radius_x, std::int16_t radius_y, std::uint8_t fill);
+void DrawEllipseRel(DisplayDriver& driver, std::int16_t dx, std::int16_t dy, std::int16_t radius_x,
+                    std::int16_t radius_y, std::uint8_t fill);
 
 enum class WideLineStyle : std::uint8_t { kOutline = 0, kFilled = 1, kRoundEnds = 2 };
 void DrawWideLine(DisplayDriver& driver, std::int16_t x1, std::int16_t y1, std::int16_t x2,

@@ -83,9 +83,7 @@ using DriverDispatcher = DriverResult (*)(std::uint16_t function, const DriverAr
 
 // The dispatcher that a slot holds before any driver is bound: it returns at
 // once.
-inline DriverResult DoNothingDispatcher(std::uint16_t, const DriverArg*, std::size_t) {
-  return {};
-}
+inline DriverResult DoNothingDispatcher(std::uint16_t, const DriverArg*, std::size_t) { return {}; }
 
 }  // namespace drivers
 

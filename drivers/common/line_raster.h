@@ -30,8 +30,7 @@ void RasterLine(int x1, int y1, int x2, int y2, LinePattern pattern, int max_x, 
                 Plot&& plot) {
   const int abs_dx = std::abs(x2 - x1);
   const int abs_dy = std::abs(y2 - y1);
-  const bool x_major =
-      pattern == LinePattern::kDashed ? abs_dx >= abs_dy : abs_dx > abs_dy;
+  const bool x_major = pattern == LinePattern::kDashed ? abs_dx >= abs_dy : abs_dx > abs_dy;
   // Walk from the left end (x-major) or the upper end (y-major).
   if (x_major ? x1 > x2 : y1 > y2) {
     std::swap(x1, x2);
@@ -56,8 +55,8 @@ void RasterLine(int x1, int y1, int x2, int y2, LinePattern pattern, int max_x, 
     steps = CeilDivide(2 * minor_length * first - major_length, 2 * major_length);
     if (steps < 0) steps = 0;
   }
-  std::int64_t error = 2 * minor_length - major_length + 2 * minor_length * first -
-                       2 * major_length * steps;
+  std::int64_t error =
+      2 * minor_length - major_length + 2 * minor_length * first - 2 * major_length * steps;
   std::int64_t minor = minor_start + minor_step * steps;
   const bool dashed = pattern == LinePattern::kDashed;
 

@@ -277,7 +277,8 @@ void RectangleInWorld(DisplayDriver& driver, RectOperation operation, std::int32
   const AdapterConstants& screen = driver.adapter->constants;
   const int left = std::max(PixelX(driver, std::max<std::int32_t>(x1, state.winXmin)), 0);
   const int top = std::max(PixelY(driver, std::max<std::int32_t>(y1, state.winYmin)), 0);
-  const int right = std::min(PixelX(driver, std::min<std::int32_t>(x2, state.winXmax)), screen.max_x);
+  const int right =
+      std::min(PixelX(driver, std::min<std::int32_t>(x2, state.winXmax)), screen.max_x);
   const int bottom =
       std::min(PixelY(driver, std::min<std::int32_t>(y2, state.winYmax)), screen.max_y);
   if (left > right || top > bottom) return;

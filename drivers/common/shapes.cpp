@@ -54,7 +54,8 @@ void EllipseAtPen(DisplayDriver& driver, std::int16_t radius_x, std::int16_t rad
   if (a <= 0 || b <= 0) return;
   const int longer_radius = std::max(a, b);
   const int shorter_radius = std::min(a, b);
-  const LongerAxis longer = a > b ? LongerAxis::kX : (b > a ? LongerAxis::kY : LongerAxis::kNeither);
+  const LongerAxis longer =
+      a > b ? LongerAxis::kX : (b > a ? LongerAxis::kY : LongerAxis::kNeither);
   const std::int64_t scale = state.scale;
   // A pixel offset in world units, and the same stretched by A / B for the
   // longer axis.
@@ -89,7 +90,8 @@ void EllipseAtPen(DisplayDriver& driver, std::int16_t radius_x, std::int16_t rad
         point(center_x - ox, center_y - oy);
       }
     };
-    WalkCircle(shorter_radius, [&](int u, int v, bool) { eight_points(u, v); }, eight_points);
+    WalkCircle(
+        shorter_radius, [&](int u, int v, bool) { eight_points(u, v); }, eight_points);
     return;  // the pen stays at the centre
   }
 
@@ -109,8 +111,12 @@ void EllipseAtPen(DisplayDriver& driver, std::int16_t radius_x, std::int16_t rad
                        static_cast<std::int32_t>(end_x), static_cast<std::int32_t>(end_y));
     }
   };
-  const auto across_offset = [&](int pixels) { return horizontal ? along_y(pixels) : along_x(pixels); };
-  const auto along_offset = [&](int pixels) { return horizontal ? along_x(pixels) : along_y(pixels); };
+  const auto across_offset = [&](int pixels) {
+    return horizontal ? along_y(pixels) : along_x(pixels);
+  };
+  const auto along_offset = [&](int pixels) {
+    return horizontal ? along_x(pixels) : along_y(pixels);
+  };
   WalkCircle(
       shorter_radius,
       [&](int u, int v, bool v_drops) {
@@ -129,8 +135,8 @@ void DrawEllipse(DisplayDriver& driver, std::int16_t center_x, std::int16_t cent
   EllipseAtPen(driver, radius_x, radius_y, fill);
 }
 
-void DrawEllipseRel(DisplayDriver& driver, std::int16_t dx, std::int16_t dy,
-                    std::int16_t radius_x, std::int16_t radius_y, std::uint8_t fill) {
+void DrawEllipseRel(DisplayDriver& driver, std::int16_t dx, std::int16_t dy, std::int16_t radius_x,
+                    std::int16_t radius_y, std::uint8_t fill) {
   MoveRel(driver, dx, dy);
   EllipseAtPen(driver, radius_x, radius_y, fill);
 }
@@ -154,13 +160,14 @@ void DrawWideLine(DisplayDriver& driver, std::int16_t x1_word, std::int16_t y1_w
            top > state.winYmax;
   };
   // A closed outline through the given corners.
-  const auto outline = [&driver](std::initializer_list<std::pair<std::int32_t, std::int32_t>> corners) {
-    const auto* previous = corners.end() - 1;
-    for (const auto& corner : corners) {
-      DrawSolidSegment(driver, previous->first, previous->second, corner.first, corner.second);
-      previous = &corner;
-    }
-  };
+  const auto outline =
+      [&driver](std::initializer_list<std::pair<std::int32_t, std::int32_t>> corners) {
+        const auto* previous = corners.end() - 1;
+        for (const auto& corner : corners) {
+          DrawSolidSegment(driver, previous->first, previous->second, corner.first, corner.second);
+          previous = &corner;
+        }
+      };
   const bool outlined = style == static_cast<std::uint8_t>(WideLineStyle::kOutline);
   const std::int32_t h = width / 2;
 
@@ -168,7 +175,8 @@ void DrawWideLine(DisplayDriver& driver, std::int16_t x1_word, std::int16_t y1_w
     if (x1 > x2) std::swap(x1, x2);
     if (!misses_window(x1 - h, y1 - h, x2 + h, y1 + h)) {
       if (outlined) {
-        outline({{x1 - h, y1}, {x1, y1 - h}, {x2, y1 - h}, {x2 + h, y1}, {x2, y1 + h}, {x1, y1 + h}});
+        outline(
+            {{x1 - h, y1}, {x1, y1 - h}, {x2, y1 - h}, {x2 + h, y1}, {x2, y1 + h}, {x1, y1 + h}});
       } else {
         RectangleInWorld(driver, RectOperation::kFill, x1, y1 - h, x2, y1 + h);
       }
@@ -177,7 +185,8 @@ void DrawWideLine(DisplayDriver& driver, std::int16_t x1_word, std::int16_t y1_w
     if (y1 > y2) std::swap(y1, y2);
     if (!misses_window(x1 - h, y1 - h, x1 + h, y2 + h)) {
       if (outlined) {
-        outline({{x1, y1 - h}, {x1 + h, y1}, {x1 + h, y2}, {x1, y2 + h}, {x1 - h, y2}, {x1 - h, y1}});
+        outline(
+            {{x1, y1 - h}, {x1 + h, y1}, {x1 + h, y2}, {x1, y2 + h}, {x1 - h, y2}, {x1 - h, y1}});
       } else {
         RectangleInWorld(driver, RectOperation::kFill, x1 - h, y1, x1 + h, y2);
       }
@@ -215,8 +224,10 @@ void DrawWideLine(DisplayDriver& driver, std::int16_t x1_word, std::int16_t y1_w
   }
   const int r = w / 2;
   if (style == static_cast<std::uint8_t>(WideLineStyle::kRoundEnds) && r >= 2) {
-    DrawEllipse(driver, x1_word, y1_word, static_cast<std::int16_t>(r), static_cast<std::int16_t>(r), 1);
-    DrawEllipse(driver, x2_word, y2_word, static_cast<std::int16_t>(r), static_cast<std::int16_t>(r), 1);
+    DrawEllipse(driver, x1_word, y1_word, static_cast<std::int16_t>(r),
+                static_cast<std::int16_t>(r), 1);
+    DrawEllipse(driver, x2_word, y2_word, static_cast<std::int16_t>(r),
+                static_cast<std::int16_t>(r), 1);
   }
   MoveTo(driver, x2_word, y2_word);
 }

@@ -82,8 +82,8 @@ void DrawTextRel(DisplayDriver& driver, const std::uint8_t* text, std::int16_t d
   if (driver.open && text != nullptr) BitmapTextAtPen(driver, text);
 }
 
-void DrawStrokeText(DisplayDriver& driver, const std::uint8_t* text, std::int16_t x,
-                    std::int16_t y, std::int16_t size) {
+void DrawStrokeText(DisplayDriver& driver, const std::uint8_t* text, std::int16_t x, std::int16_t y,
+                    std::int16_t size) {
   MoveTo(driver, x, y);
   if (driver.open && text != nullptr) StrokeTextAtPen(driver, text, size);
 }

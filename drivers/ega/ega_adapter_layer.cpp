@@ -156,9 +156,15 @@ void Line(DisplayDriver& driver, int x1, int y1, int x2, int y2, LinePattern pat
 void Rectangle(DisplayDriver& driver, int x1, int y1, int x2, int y2, RectOperation operation) {
   const Adapter adapter(driver);
   switch (operation) {
-    case RectOperation::kFill: ProgramPen(driver, adapter); break;
-    case RectOperation::kClear: adapter.Program(kAllPlanes, kFunctionAnd, kWriteMode0); break;
-    case RectOperation::kInvert: adapter.Program(kAllPlanes, kFunctionXor, kWriteMode0); break;
+    case RectOperation::kFill:
+      ProgramPen(driver, adapter);
+      break;
+    case RectOperation::kClear:
+      adapter.Program(kAllPlanes, kFunctionAnd, kWriteMode0);
+      break;
+    case RectOperation::kInvert:
+      adapter.Program(kAllPlanes, kFunctionXor, kWriteMode0);
+      break;
   }
   const bool complement = operation == RectOperation::kClear;
   if (x1 == 0 && x2 == kMaxX) {
@@ -327,9 +333,8 @@ void ReadRows(DisplayDriver& driver, int first_row, int row_count, std::uint8_t*
 constexpr ColorMap kIdentityColorMap = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 const AdapterLayer kEgaLayer = {
-    AdapterConstants{kMaxX, kMaxY, 640, kBytesPerRow,
-                     "Enhanced Graphics Adapter 640x350 16 color", "   V3.01    2-JAN-88\r\n",
-                     kIdentityColorMap},
+    AdapterConstants{kMaxX, kMaxY, 640, kBytesPerRow, "Enhanced Graphics Adapter 640x350 16 color",
+                     "   V3.01    2-JAN-88\r\n", kIdentityColorMap},
     Open,
     Close,
     SelectPen,

@@ -41,8 +41,8 @@ inline constexpr std::uint16_t kRegionSaveOffset = 0x6D80;
 // Drawn colour to plane mask: the default palette of mode 10h shows plane
 // mask 7 as light grey and 8 as dark grey, so the driver swaps them and
 // drawn colour 7 shows dark grey, 8 light grey.
-inline constexpr std::array<std::uint8_t, 16> kPlaneMaskOfColor = {
-    0, 1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 11, 12, 13, 14, 15};
+inline constexpr std::array<std::uint8_t, 16> kPlaneMaskOfColor = {0, 1, 2,  3,  4,  5,  6,  8,
+                                                                   7, 9, 10, 11, 12, 13, 14, 15};
 
 inline constexpr std::uint16_t RowOffset(int y) {
   return static_cast<std::uint16_t>(y * kBytesPerRow);

@@ -16,11 +16,20 @@ bool AttributeController::Write(std::uint8_t value) {
     return true;
   }
   switch (index) {
-    case 0x10: registers_.mode_control = value; break;
-    case 0x11: registers_.overscan = value & 0x3F; break;
-    case 0x12: registers_.color_plane_enable = value; break;
-    case 0x13: registers_.horizontal_panning = value & 0x0F; break;
-    default: break;
+    case 0x10:
+      registers_.mode_control = value;
+      break;
+    case 0x11:
+      registers_.overscan = value & 0x3F;
+      break;
+    case 0x12:
+      registers_.color_plane_enable = value;
+      break;
+    case 0x13:
+      registers_.horizontal_panning = value & 0x0F;
+      break;
+    default:
+      break;
   }
   return false;
 }

@@ -11,17 +11,16 @@ namespace host::ega {
 
 struct AttributeRegisters {
   std::array<std::uint8_t, 16> palette{};  // 00h-0Fh: 6-bit colour (rgbRGB) per pixel value
-  std::uint8_t mode_control = 0x01;         // 10h: graphics mode (kept only)
-  std::uint8_t overscan = 0x00;             // 11h: border colour (kept only)
-  std::uint8_t color_plane_enable = 0x0F;   // 12h: kept only
-  std::uint8_t horizontal_panning = 0x00;   // 13h: kept only
+  std::uint8_t mode_control = 0x01;        // 10h: graphics mode (kept only)
+  std::uint8_t overscan = 0x00;            // 11h: border colour (kept only)
+  std::uint8_t color_plane_enable = 0x0F;  // 12h: kept only
+  std::uint8_t horizontal_panning = 0x00;  // 13h: kept only
 };
 
 // The palette the video BIOS loads with mode 10h: the sixteen colours of the
 // colour display, with brown (14h) in place of dark yellow.
 inline constexpr std::array<std::uint8_t, 16> kMode10hPalette = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 // The 0x00RRGGBB value of one of the 64 colours: each primary bit (R, G, B
 // in bits 2, 1, 0) adds AAh, each secondary bit (r, g, b in bits 5, 4, 3)

@@ -16,16 +16,14 @@ void BusWrite(void* context, std::uint16_t offset, std::uint8_t value) {
 void BusReadWrite(void* context, std::uint16_t offset, std::uint8_t value) {
   Adapter(context).ReadWrite(offset, value);
 }
-void BusReadWriteRun(void* context, std::uint16_t offset, std::uint8_t value,
-                     std::uint16_t count) {
+void BusReadWriteRun(void* context, std::uint16_t offset, std::uint8_t value, std::uint16_t count) {
   Adapter(context).ReadWriteRun(offset, value, count);
 }
 void BusReadWriteBytes(void* context, std::uint16_t offset, const std::uint8_t* values,
                        std::uint16_t count) {
   Adapter(context).ReadWriteBytes(offset, values, count);
 }
-void BusCopy(void* context, std::uint16_t destination, std::uint16_t source,
-             std::uint16_t count) {
+void BusCopy(void* context, std::uint16_t destination, std::uint16_t source, std::uint16_t count) {
   Adapter(context).Copy(destination, source, count);
 }
 void BusReadBytes(void* context, std::uint16_t offset, std::uint8_t* destination,
@@ -48,39 +46,55 @@ EgaAdapter::EgaAdapter() {
   sequencer_.ResetForMode10h();
   graphics_.ResetForMode10h();
   attributes_.ResetForMode10h();
-  bus_ = AdapterBus{this,          BusPortOut,        BusPortIn,         BusRead,
-                    BusWrite,      BusReadWrite,      BusReadWriteRun,   BusReadWriteBytes,
-                    BusCopy,       BusReadBytes};
+  bus_ = AdapterBus{this,         BusPortOut,      BusPortIn,         BusRead, BusWrite,
+                    BusReadWrite, BusReadWriteRun, BusReadWriteBytes, BusCopy, BusReadBytes};
 }
 
 void EgaAdapter::PortOut(std::uint16_t port, std::uint8_t value) {
   switch (port) {
-    case Sequencer::kIndexPort: sequencer_.WriteIndex(value); break;
-    case Sequencer::kDataPort: sequencer_.WriteData(value); break;
-    case GraphicsController::kIndexPort: graphics_.WriteIndex(value); break;
-    case GraphicsController::kDataPort: graphics_.WriteData(value); break;
+    case Sequencer::kIndexPort:
+      sequencer_.WriteIndex(value);
+      break;
+    case Sequencer::kDataPort:
+      sequencer_.WriteData(value);
+      break;
+    case GraphicsController::kIndexPort:
+      graphics_.WriteIndex(value);
+      break;
+    case GraphicsController::kDataPort:
+      graphics_.WriteData(value);
+      break;
     case AttributeController::kPort:
       if (attributes_.Write(value)) ++generation_;
       break;
-    default: break;  // a port this adapter does not decode
+    default:
+      break;  // a port this adapter does not decode
   }
 }
 
 std::uint8_t EgaAdapter::PortIn(std::uint16_t port) {
   switch (port) {
-    case Sequencer::kIndexPort: return sequencer_.ReadIndex();
-    case Sequencer::kDataPort: return sequencer_.ReadData();
-    case GraphicsController::kIndexPort: return graphics_.ReadIndex();
-    case GraphicsController::kDataPort: return graphics_.ReadData();
-    case AttributeController::kPort: return attributes_.ReadIndex();
+    case Sequencer::kIndexPort:
+      return sequencer_.ReadIndex();
+    case Sequencer::kDataPort:
+      return sequencer_.ReadData();
+    case GraphicsController::kIndexPort:
+      return graphics_.ReadIndex();
+    case GraphicsController::kDataPort:
+      return graphics_.ReadData();
+    case AttributeController::kPort:
+      return attributes_.ReadIndex();
     case kInputStatusPort:
       attributes_.ResetFlipFlop();
       return 0;
-    default: return 0xFF;  // nothing answers
+    default:
+      return 0xFF;  // nothing answers
   }
 }
 
-std::uint8_t EgaAdapter::Read(std::uint16_t offset) { return memory_.Read(offset, graphics_.path()); }
+std::uint8_t EgaAdapter::Read(std::uint16_t offset) {
+  return memory_.Read(offset, graphics_.path());
+}
 
 void EgaAdapter::Write(std::uint16_t offset, std::uint8_t value) {
   memory_.Write(offset, value, graphics_.path(), sequencer_.plane_enable());

@@ -17,15 +17,15 @@ namespace host::ega {
 enum class WriteFunction : std::uint8_t { kReplace = 0, kAnd = 1, kOr = 2, kXor = 3 };
 
 struct GraphicsRegisters {
-  std::uint8_t set_reset = 0;         // 0: plane values for set/reset (kept only)
-  std::uint8_t enable_set_reset = 0;  // 1: planes taking set/reset (kept only)
-  std::uint8_t color_compare = 0;     // 2: read mode 1 colour (kept only)
-  std::uint8_t data_rotate = 0;       // 3: bits 0-2 rotate count (kept), bits 3-4 function
-  std::uint8_t read_map_select = 0;   // 4: bits 0-1, the plane a read returns
-  std::uint8_t mode = 0;              // 5: bits 0-1 write mode, bit 3 read mode
-  std::uint8_t miscellaneous = 0x05;  // 6: memory map and graphics/text (kept only)
+  std::uint8_t set_reset = 0;           // 0: plane values for set/reset (kept only)
+  std::uint8_t enable_set_reset = 0;    // 1: planes taking set/reset (kept only)
+  std::uint8_t color_compare = 0;       // 2: read mode 1 colour (kept only)
+  std::uint8_t data_rotate = 0;         // 3: bits 0-2 rotate count (kept), bits 3-4 function
+  std::uint8_t read_map_select = 0;     // 4: bits 0-1, the plane a read returns
+  std::uint8_t mode = 0;                // 5: bits 0-1 write mode, bit 3 read mode
+  std::uint8_t miscellaneous = 0x05;    // 6: memory map and graphics/text (kept only)
   std::uint8_t color_dont_care = 0x0F;  // 7: read mode 1 planes (kept only)
-  std::uint8_t bit_mask = 0xFF;       // 8: bit set = that pixel takes the ALU result
+  std::uint8_t bit_mask = 0xFF;         // 8: bit set = that pixel takes the ALU result
 };
 
 // What a register write decodes to: everything the per-byte paths of video

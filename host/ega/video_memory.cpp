@@ -39,16 +39,30 @@ template <typename Body>
 void WithWritePath(const WritePath& path, Body&& body) {
   const auto with_mode = [&]<WriteFunction kFunction>() {
     switch (path.write_mode) {
-      case 0: body.template operator()<kFunction, 0>(); break;
-      case 1: body.template operator()<kFunction, 1>(); break;
-      default: body.template operator()<kFunction, 2>(); break;
+      case 0:
+        body.template operator()<kFunction, 0>();
+        break;
+      case 1:
+        body.template operator()<kFunction, 1>();
+        break;
+      default:
+        body.template operator()<kFunction, 2>();
+        break;
     }
   };
   switch (path.function) {
-    case WriteFunction::kReplace: with_mode.template operator()<WriteFunction::kReplace>(); break;
-    case WriteFunction::kAnd: with_mode.template operator()<WriteFunction::kAnd>(); break;
-    case WriteFunction::kOr: with_mode.template operator()<WriteFunction::kOr>(); break;
-    case WriteFunction::kXor: with_mode.template operator()<WriteFunction::kXor>(); break;
+    case WriteFunction::kReplace:
+      with_mode.template operator()<WriteFunction::kReplace>();
+      break;
+    case WriteFunction::kAnd:
+      with_mode.template operator()<WriteFunction::kAnd>();
+      break;
+    case WriteFunction::kOr:
+      with_mode.template operator()<WriteFunction::kOr>();
+      break;
+    case WriteFunction::kXor:
+      with_mode.template operator()<WriteFunction::kXor>();
+      break;
   }
 }
 

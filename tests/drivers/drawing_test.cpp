@@ -32,7 +32,8 @@ void ExpectedGlyph(Screen& screen, int x, int baseline, std::uint8_t code, std::
   const drivers::BitmapGlyph& glyph = drivers::BitmapGlyphOf(code);
   for (int row = 0; row < 8; ++row) {
     for (int bit = 0; bit < 8; ++bit) {
-      if (glyph[static_cast<std::size_t>(row)] & (0x80 >> bit)) screen.Set(x + bit, baseline - row, color);
+      if (glyph[static_cast<std::size_t>(row)] & (0x80 >> bit))
+        screen.Set(x + bit, baseline - row, color);
     }
   }
 }
@@ -57,9 +58,7 @@ class Drawing : public driver_testing::EgaDriverTest {
     Call(DriverFunction::kDrawStrokeText, {Pointer(counted.data()), Word(x), Word(y), Word(size)});
   }
   void Clear() { Words(DriverFunction::kClearRect, {-32768, -32768, 32767, 32767}); }
-  std::pair<int, int> Pen() const {
-    return {ega_->driver().state.penX, ega_->driver().state.penY};
-  }
+  std::pair<int, int> Pen() const { return {ega_->driver().state.penX, ega_->driver().state.penY}; }
 };
 
 struct LineCase {
@@ -73,25 +72,56 @@ struct LineCase {
 
 const LineCase kLineCases[] = {
     {"cut at the right edge", {0, 0, 639, 349}, 1, {0, 0}, {0, 0, 1000, 300}, {{0, 0, 639, 192}}},
-    {"cut at the bottom, then the right", {0, 0, 639, 349}, 1, {0, 0}, {0, 0, 1000, 500},
+    {"cut at the bottom, then the right",
+     {0, 0, 639, 349},
+     1,
+     {0, 0},
+     {0, 0, 1000, 500},
      {{0, 0, 639, 320}}},
-    {"both ends outside", {0, 0, 639, 349}, 1, {0, 0}, {-100, 100, 700, 200},
-     {{0, 112, 639, 193}}},
-    {"vertical, clamped to the window", {0, 0, 639, 349}, 1, {0, 0}, {50, -20, 50, 400},
+    {"both ends outside", {0, 0, 639, 349}, 1, {0, 0}, {-100, 100, 700, 200}, {{0, 112, 639, 193}}},
+    {"vertical, clamped to the window",
+     {0, 0, 639, 349},
+     1,
+     {0, 0},
+     {50, -20, 50, 400},
      {{50, 0, 50, 349}}},
-    {"horizontal, clamped to the window", {0, 0, 639, 349}, 1, {0, 0}, {-5, 7, 900, 7},
+    {"horizontal, clamped to the window",
+     {0, 0, 639, 349},
+     1,
+     {0, 0},
+     {-5, 7, 900, 7},
      {{0, 7, 639, 7}}},
     {"wholly outside", {0, 0, 639, 349}, 1, {0, 0}, {700, 0, 800, 100}, std::nullopt},
-    {"left of a vertical window edge", {100, 0, 639, 349}, 1, {0, 0}, {99, 0, 99, 50},
+    {"left of a vertical window edge",
+     {100, 0, 639, 349},
+     1,
+     {0, 0},
+     {99, 0, 99, 50},
      std::nullopt},
-    {"scale 20: 19 units are one pixel", {100, 100, 12899, 7099}, 20, {10, 20},
-     {100, 100, 119, 100}, {{10, 20, 10, 20}}},
-    {"scale 20: 20 units are two", {100, 100, 12899, 7099}, 20, {10, 20}, {100, 100, 120, 100},
+    {"scale 20: 19 units are one pixel",
+     {100, 100, 12899, 7099},
+     20,
+     {10, 20},
+     {100, 100, 119, 100},
+     {{10, 20, 10, 20}}},
+    {"scale 20: 20 units are two",
+     {100, 100, 12899, 7099},
+     20,
+     {10, 20},
+     {100, 100, 120, 100},
      {{10, 20, 11, 20}}},
-    {"scale 20: slanted, truncating", {100, 100, 12899, 7099}, 20, {10, 20},
-     {100, 100, 139, 159}, {{10, 20, 11, 22}}},
-    {"window and viewport origins", {1000, 2000, 1639, 2349}, 1, {5, 10},
-     {1000, 2000, 1010, 2005}, {{5, 10, 15, 15}}},
+    {"scale 20: slanted, truncating",
+     {100, 100, 12899, 7099},
+     20,
+     {10, 20},
+     {100, 100, 139, 159},
+     {{10, 20, 11, 22}}},
+    {"window and viewport origins",
+     {1000, 2000, 1639, 2349},
+     1,
+     {5, 10},
+     {1000, 2000, 1010, 2005},
+     {{5, 10, 15, 15}}},
 };
 
 TEST_F(Drawing, LinesAreClippedInWorldCoordinatesAndMapped) {
@@ -131,8 +161,8 @@ TEST_F(Drawing, SlantedLinesFollowTheRasterRule) {
 
 TEST_F(Drawing, DashedLinesWriteTwoPixelsOfEveryFour) {
   Words(DriverFunction::kDrawDashedLine, {0, 0, 9, 0});
-  Words(DriverFunction::kDrawDashedLine, {5, 17, 5, 10});  // from the upper end
-  Words(DriverFunction::kDrawDashedLine, {0, 30, 5, 25});  // 45°: along x
+  Words(DriverFunction::kDrawDashedLine, {5, 17, 5, 10});    // from the upper end
+  Words(DriverFunction::kDrawDashedLine, {0, 30, 5, 25});    // 45°: along x
   Words(DriverFunction::kDrawDashedLine, {-3, 40, 10, 40});  // clipped first
   Words(DriverFunction::kMoveTo, {0, 50});
   Words(DriverFunction::kDrawDashedLineRel, {6, 0});
@@ -142,8 +172,8 @@ TEST_F(Drawing, DashedLinesWriteTwoPixelsOfEveryFour) {
   ExpectedPixels(expected, {{5, 10}, {5, 11}, {5, 14}, {5, 15}}, kWhite);
   ExpectedPixels(expected, {{0, 30}, {1, 29}, {4, 26}, {5, 25}}, kWhite);
   ExpectedPixels(expected, {{0, 40}, {1, 40}, {4, 40}, {5, 40}, {8, 40}, {9, 40}}, kWhite);
-  ExpectedPixels(expected, {{0, 50}, {1, 50}, {4, 50}, {5, 50}, {6, 50}, {7, 50}, {10, 50}, {11, 50}},
-                 kWhite);
+  ExpectedPixels(
+      expected, {{0, 50}, {1, 50}, {4, 50}, {5, 50}, {6, 50}, {7, 50}, {10, 50}, {11, 50}}, kWhite);
   ExpectScreen(expected);
 }
 
@@ -155,18 +185,30 @@ TEST_F(Drawing, BusesAreThreeLinesAtScalesOneAndTwo) {
     std::vector<std::array<int, 4>> lines;  // expected, in pixels
   };
   const BusCase cases[] = {
-      {"vertical at scale 1", 1, {100, 100, 100, 140},
+      {"vertical at scale 1",
+       1,
+       {100, 100, 100, 140},
        {{99, 100, 99, 140}, {101, 100, 101, 140}, {100, 100, 100, 140}}},
-      {"horizontal at scale 2", 2, {100, 100, 140, 100},
+      {"horizontal at scale 2",
+       2,
+       {100, 100, 140, 100},
        {{50, 49, 70, 49}, {50, 51, 70, 51}, {50, 50, 70, 50}}},
       {"vertical at scale 5 is one line", 5, {100, 100, 100, 140}, {{20, 20, 20, 28}}},
-      {"45° down to the right", 1, {100, 100, 110, 110},
+      {"45° down to the right",
+       1,
+       {100, 100, 110, 110},
        {{100, 99, 111, 110}, {99, 100, 110, 111}, {100, 100, 110, 110}}},
-      {"45° up to the right", 1, {100, 110, 110, 100},
+      {"45° up to the right",
+       1,
+       {100, 110, 110, 100},
        {{99, 110, 110, 99}, {100, 111, 111, 100}, {100, 110, 110, 100}}},
-      {"shallow", 1, {100, 100, 120, 110},
+      {"shallow",
+       1,
+       {100, 100, 120, 110},
        {{99, 100, 119, 110}, {101, 100, 121, 110}, {100, 100, 120, 110}}},
-      {"steep", 1, {100, 100, 110, 120},
+      {"steep",
+       1,
+       {100, 100, 110, 120},
        {{100, 99, 110, 119}, {100, 101, 110, 121}, {100, 100, 110, 120}}},
   };
   for (const BusCase& c : cases) {
@@ -260,7 +302,7 @@ TEST_F(Drawing, HighlightDrawingTwiceLeavesTheScreenAsItWas) {
   Words(DriverFunction::kSetColor, {3});
   Words(DriverFunction::kDrawLine, {10, 0, 200, 155});
   const Screen once = driver_testing::ReadScreen();
-  EXPECT_EQ(once.At(10, 0), 15);   // on colour 0
+  EXPECT_EQ(once.At(10, 0), 15);    // on colour 0
   EXPECT_EQ(once.At(200, 155), 0);  // on colour 15
   Words(DriverFunction::kDrawLine, {10, 0, 200, 155});
   EXPECT_EQ(driver_testing::ReadPlanes(), before);
@@ -270,11 +312,12 @@ TEST_F(Drawing, BitmapTextIsCutToTheWindowInWholeCharacters) {
   Window(0, 0, 47, 349);
   Text(DriverFunction::kDrawText, "ABCDEFG", 0, 20);  // the 6th would end beyond 47
   Window(100, 0, 639, 349, 1, 100, 0);
-  Text(DriverFunction::kDrawText, "HIJ", 97, 40);  // starts 3 left of winXmin
-  Text(DriverFunction::kDrawText, "KL", 200, 6);  // its top row above the window
+  Text(DriverFunction::kDrawText, "HIJ", 97, 40);         // starts 3 left of winXmin
+  Text(DriverFunction::kDrawText, "KL", 200, 6);          // its top row above the window
   Text(DriverFunction::kDrawText, "\x01M\xC1", 300, 60);  // a control code; an overbar
   Screen expected;
-  for (int i = 0; i < 5; ++i) ExpectedGlyph(expected, 8 * i, 20, static_cast<std::uint8_t>('A' + i), kWhite);
+  for (int i = 0; i < 5; ++i)
+    ExpectedGlyph(expected, 8 * i, 20, static_cast<std::uint8_t>('A' + i), kWhite);
   ExpectedGlyph(expected, 105, 40, 'I', kWhite);
   ExpectedGlyph(expected, 113, 40, 'J', kWhite);
   ExpectedGlyph(expected, 308, 60, 'M', kWhite);
@@ -293,8 +336,11 @@ TEST_F(Drawing, BitmapTextIsDrawnOnlyAtScaleOneButMovesThePen) {
 }
 
 TEST_F(Drawing, StrokeTextOfSizeOneUsesTheBitmapFontButSymbolsStayStrokes) {
-  StrokeText("\x07", 100, 100, 1);   // the symbol glyph: a cross
-  StrokeText("\x07" "A", 200, 100, 1);  // in a longer text: bitmap, 07h draws nothing
+  StrokeText("\x07", 100, 100, 1);  // the symbol glyph: a cross
+  StrokeText(
+      "\x07"
+      "A",
+      200, 100, 1);  // in a longer text: bitmap, 07h draws nothing
   Screen expected;
   ExpectedLine(expected, 100, 100, 106, 94, kWhite);
   ExpectedLine(expected, 100, 94, 106, 100, kWhite);
@@ -337,9 +383,11 @@ TEST_F(Drawing, CirclesFollowTheMidpointWalk) {
   EXPECT_EQ(Pen(), std::pair(102, 52));  // the end of the last line drawn
   Screen expected;
   ExpectedArt(expected, 47, 47,
-              {"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", ".#...#.", "..###.."}, kWhite);
+              {"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", ".#...#.", "..###.."},
+              kWhite);
   ExpectedArt(expected, 97, 47,
-              {"..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.."}, kWhite);
+              {"..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.."},
+              kWhite);
   ExpectScreen(expected);
 }
 
@@ -383,17 +431,31 @@ TEST_F(Drawing, WideLines) {
       {"width 1 is a plain line", {10, 10, 30, 20, 1, 1}, {{10, 10, 30, 20}}, {}},
       {"horizontal filled", {120, 100, 100, 100, 5, 1}, {}, {{100, 98, 120, 102}}},
       {"vertical filled", {100, 100, 100, 130, 4, 1}, {}, {{98, 100, 102, 130}}},
-      {"horizontal outline", {100, 100, 120, 100, 4, 0},
-       {{98, 100, 100, 98}, {100, 98, 120, 98}, {120, 98, 122, 100}, {122, 100, 120, 102},
-        {120, 102, 100, 102}, {100, 102, 98, 100}},
+      {"horizontal outline",
+       {100, 100, 120, 100, 4, 0},
+       {{98, 100, 100, 98},
+        {100, 98, 120, 98},
+        {120, 98, 122, 100},
+        {122, 100, 120, 102},
+        {120, 102, 100, 102},
+        {100, 102, 98, 100}},
        {}},
-      {"diagonal filled", {110, 110, 100, 100, 4, 1},
-       {{101, 99, 111, 109}, {101, 100, 110, 109}, {99, 101, 109, 111}, {100, 101, 109, 110},
+      {"diagonal filled",
+       {110, 110, 100, 100, 4, 1},
+       {{101, 99, 111, 109},
+        {101, 100, 110, 109},
+        {99, 101, 109, 111},
+        {100, 101, 109, 110},
         {100, 100, 110, 110}},
        {}},
-      {"diagonal outline going up", {100, 110, 110, 100, 6, 0},
-       {{98, 112, 102, 112}, {102, 112, 112, 102}, {112, 102, 112, 98}, {112, 98, 108, 98},
-        {108, 98, 98, 108}, {98, 108, 98, 112}},
+      {"diagonal outline going up",
+       {100, 110, 110, 100, 6, 0},
+       {{98, 112, 102, 112},
+        {102, 112, 112, 102},
+        {112, 102, 112, 98},
+        {112, 98, 108, 98},
+        {108, 98, 98, 108},
+        {98, 108, 98, 112}},
        {}},
   };
   for (const WideCase& c : cases) {
@@ -430,14 +492,10 @@ struct OrientationCase {
 };
 
 const OrientationCase kOrientations[] = {
-    {0, 3, {"XXX.", "X...", "XX.."}},
-    {1, 4, {"...", "X..", "X.X", "XXX"}},
-    {2, 3, {"..XX", "...X", ".XXX"}},
-    {3, 4, {"XXX", "X.X", "..X", "..."}},
-    {4, 3, {".XXX", "...X", "..XX"}},
-    {5, 4, {"XXX", "X.X", "X..", "..."}},
-    {6, 3, {"XX..", "X...", "XXX."}},
-    {7, 4, {"...", "..X", "X.X", "XXX"}},
+    {0, 3, {"XXX.", "X...", "XX.."}}, {1, 4, {"...", "X..", "X.X", "XXX"}},
+    {2, 3, {"..XX", "...X", ".XXX"}}, {3, 4, {"XXX", "X.X", "..X", "..."}},
+    {4, 3, {".XXX", "...X", "..XX"}}, {5, 4, {"XXX", "X.X", "X..", "..."}},
+    {6, 3, {"XX..", "X...", "XXX."}}, {7, 4, {"...", "..X", "X.X", "XXX"}},
 };
 
 TEST_F(Drawing, BitmapsInEveryOrientation) {
@@ -474,7 +532,8 @@ TEST_F(Drawing, BitmapsAreCutInWholeRowsAndBytes) {
       for (int b = first_byte; b <= last_byte; ++b) {
         const int value = b == 0 ? (0xF0 | r) : (0x80 | r);
         for (int bit = 0; bit < 8; ++bit) {
-          if (value & (0x80 >> bit)) screen.Set(x + 8 * (b - first_byte) + bit, y + (r - first_row), kWhite);
+          if (value & (0x80 >> bit))
+            screen.Set(x + 8 * (b - first_byte) + bit, y + (r - first_row), kWhite);
         }
       }
     }
@@ -487,13 +546,26 @@ TEST_F(Drawing, BitmapsAreCutInWholeRowsAndBytes) {
     std::array<int, 6> expected;  // x, y, first row, last row, first byte, last byte
   };
   const CutCase cases[] = {
-      {"4 left of the window: the first byte goes", {100, 100, 739, 449}, 1, {96, 100},
+      {"4 left of the window: the first byte goes",
+       {100, 100, 739, 449},
+       1,
+       {96, 100},
        {4, 0, 0, 15, 1, 1}},
-      {"3 above the window: three rows go", {100, 100, 739, 449}, 1, {100, 97}, {0, 0, 3, 15, 0, 1}},
+      {"3 above the window: three rows go",
+       {100, 100, 739, 449},
+       1,
+       {100, 97},
+       {0, 0, 3, 15, 0, 1}},
       {"beyond the bottom", {0, 0, 639, 109}, 1, {50, 100}, {50, 100, 0, 9, 0, 1}},
-      {"one pixel beyond the right: the last byte goes", {0, 0, 114, 349}, 1, {100, 10},
+      {"one pixel beyond the right: the last byte goes",
+       {0, 0, 114, 349},
+       1,
+       {100, 10},
        {100, 10, 0, 15, 0, 0}},
-      {"at scale 20, cut in pixels of 20 units", {0, 0, 12799, 6999}, 20, {400, 400},
+      {"at scale 20, cut in pixels of 20 units",
+       {0, 0, 12799, 6999},
+       20,
+       {400, 400},
        {20, 20, 0, 15, 0, 1}},
       {"at scale 20 beyond the bottom", {0, 0, 12799, 499}, 20, {400, 400}, {20, 20, 0, 4, 0, 1}},
   };
@@ -515,11 +587,11 @@ TEST_F(Drawing, BitmapsAreCutInWholeRowsAndBytes) {
 TEST_F(Drawing, ATurnedBitmapThatDoesNotFitTheWorkBufferIsNotDrawn) {
   std::vector<std::uint8_t> bits(2 * 8192, 0xFF);
   // Turned, 8192 columns become 8192 rows of 2 bytes: more than half the buffer.
-  Call(DriverFunction::kDrawBitmap, {Pointer(bits.data()), Word(16), Word(2), Word(0), Word(0),
-                                     Word(8191), Word(15), Word(1)});
+  Call(DriverFunction::kDrawBitmap,
+       {Pointer(bits.data()), Word(16), Word(2), Word(0), Word(0), Word(8191), Word(15), Word(1)});
   // A turned image said to be larger than half the buffer.
-  Call(DriverFunction::kDrawBitmap, {Pointer(bits.data()), Word(8192), Word(2), Word(0), Word(0),
-                                     Word(15), Word(15), Word(2)});
+  Call(DriverFunction::kDrawBitmap,
+       {Pointer(bits.data()), Word(8192), Word(2), Word(0), Word(0), Word(15), Word(15), Word(2)});
   ExpectScreen(Screen{});
 }
 
@@ -529,7 +601,9 @@ TEST_F(Drawing, TheBannerNamesTheAdapterOnBaselineTwentyEight) {
   const std::string line =
       std::string("Enhanced Graphics Adapter 640x350 16 color") + "   V3.01    2-JAN-88";
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != ' ') ExpectedGlyph(expected, 8 * static_cast<int>(i), 28, static_cast<std::uint8_t>(line[i]), kWhite);
+    if (line[i] != ' ')
+      ExpectedGlyph(expected, 8 * static_cast<int>(i), 28, static_cast<std::uint8_t>(line[i]),
+                    kWhite);
   }
   ExpectScreen(expected);
 }

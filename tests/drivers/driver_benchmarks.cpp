@@ -99,8 +99,8 @@ void MeasureAgainstMemset(benchmark::State& state, const std::function<void()>& 
     drawing += t1 - t0;
     baseline += t2 - t1;
   }
-  state.counters["x_memset"] =
-      std::chrono::duration<double>(drawing).count() / std::chrono::duration<double>(baseline).count();
+  state.counters["x_memset"] = std::chrono::duration<double>(drawing).count() /
+                               std::chrono::duration<double>(baseline).count();
 }
 
 void FullScreenFillRect(benchmark::State& state) {
@@ -126,7 +126,8 @@ void RandomClippedLines10000(benchmark::State& state) {
   std::uniform_int_distribution<int> y(-300, 700);
   std::vector<Call> lines;
   for (int i = 0; i < 10000; ++i) {
-    lines.push_back({DriverFunction::kDrawLine, {Word(x(random)), Word(y(random)), Word(x(random)), Word(y(random))}});
+    lines.push_back({DriverFunction::kDrawLine,
+                     {Word(x(random)), Word(y(random)), Word(x(random)), Word(y(random))}});
   }
   bench.Words(DriverFunction::kSetXorMode, {});
   MeasureAgainstMemset(state, [&] {
@@ -138,16 +139,18 @@ BENCHMARK(RandomClippedLines10000)->Unit(benchmark::kMillisecond);
 
 void StrokeTexts1000(benchmark::State& state) {
   Bench& bench = TheBench();
-  static const std::vector<std::uint8_t> texts[] = {
-      {5, 'U', '1', '2', ' ', 'A'}, {7, '7', '4', 'L', 'S', '1', '3', '8'}, {4, 'R', '1', '0', '7'},
-      {6, 0xC3, 0xCC, 0xCB, 'o', 'u', 't'}};
+  static const std::vector<std::uint8_t> texts[] = {{5, 'U', '1', '2', ' ', 'A'},
+                                                    {7, '7', '4', 'L', 'S', '1', '3', '8'},
+                                                    {4, 'R', '1', '0', '7'},
+                                                    {6, 0xC3, 0xCC, 0xCB, 'o', 'u', 't'}};
   std::mt19937 random(2);
   std::vector<Call> calls;
   for (int i = 0; i < 1000; ++i) {
     const auto& text = texts[i % 4];
-    calls.push_back({DriverFunction::kDrawStrokeText,
-                     {Pointer(text.data()), Word(std::uniform_int_distribution<int>(0, 600)(random)),
-                      Word(std::uniform_int_distribution<int>(10, 349)(random)), Word(2 + i % 2)}});
+    calls.push_back(
+        {DriverFunction::kDrawStrokeText,
+         {Pointer(text.data()), Word(std::uniform_int_distribution<int>(0, 600)(random)),
+          Word(std::uniform_int_distribution<int>(10, 349)(random)), Word(2 + i % 2)}});
   }
   bench.Words(DriverFunction::kSetXorMode, {});
   MeasureAgainstMemset(state, [&] {
@@ -213,7 +216,8 @@ void WorksheetFrame5000(benchmark::State& state) {
       calls.push_back({DriverFunction::kDrawBus, {Word(x), Word(y), Word(x + 100), Word(y)}});
     } else if (kind < 65) {  // junctions
       calls.push_back({DriverFunction::kSetColor, {Word(2)}});
-      calls.push_back({DriverFunction::kDrawEllipse, {Word(x), Word(y), Word(2), Word(2), Word(1)}});
+      calls.push_back(
+          {DriverFunction::kDrawEllipse, {Word(x), Word(y), Word(2), Word(2), Word(1)}});
     } else if (kind < 80) {  // part bodies
       calls.push_back({DriverFunction::kSetColor, {Word(4)}});
       calls.push_back({DriverFunction::kMoveTo, {Word(x), Word(y)}});
@@ -225,7 +229,8 @@ void WorksheetFrame5000(benchmark::State& state) {
       calls.push_back({DriverFunction::kDrawText, {Pointer(reference.data()), Word(x), Word(y)}});
     } else {  // dashed lines
       calls.push_back({DriverFunction::kSetColor, {Word(6)}});
-      calls.push_back({DriverFunction::kDrawDashedLine, {Word(x), Word(y), Word(x + 80), Word(y + 40)}});
+      calls.push_back(
+          {DriverFunction::kDrawDashedLine, {Word(x), Word(y), Word(x + 80), Word(y + 40)}});
     }
   }
   calls.resize(4999);

@@ -184,7 +184,8 @@ long FirstSpoiledCanary(std::uint32_t from, std::uint32_t to) {
   const host::ega::VideoMemory& memory = host::ega::TheEgaAdapter().memory();
   for (std::uint32_t offset = from; offset < to; ++offset) {
     for (int plane = 0; plane < 4; ++plane) {
-      if (memory.PlaneByte(plane, static_cast<std::uint16_t>(offset)) != CanaryByte(plane, offset)) {
+      if (memory.PlaneByte(plane, static_cast<std::uint16_t>(offset)) !=
+          CanaryByte(plane, offset)) {
         return static_cast<long>(offset);
       }
     }

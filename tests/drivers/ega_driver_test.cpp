@@ -50,7 +50,9 @@ TEST_F(EgaDriver, DrawnColoursSevenAndEightSwapTheirPlaneMasks) {
   Words(DriverFunction::kDrawLine, {0, 12, 7, 12});
   Planes expected = BlankPlanes();
   expected[3][800] = expected[3][801] = 0xFF;  // colour 7: plane mask 8
-  for (const int plane : {0, 1, 2}) expected[static_cast<std::size_t>(plane)][880] = expected[static_cast<std::size_t>(plane)][881] = 0xFF;
+  for (const int plane : {0, 1, 2})
+    expected[static_cast<std::size_t>(plane)][880] =
+        expected[static_cast<std::size_t>(plane)][881] = 0xFF;
   for (const int plane : {1, 2}) expected[static_cast<std::size_t>(plane)][960] = 0xFF;
   EXPECT_EQ(driver_testing::ReadPlanes(), expected);
   const host::Frame frame = host::RenderCurrentFrame();
@@ -104,7 +106,7 @@ TEST_F(EgaDriver, ReadScreenRowsStopsAtTheLastRowAndClearsTheRest) {
   Call(DriverFunction::kReadScreenRows, {Word(300), Word(100), Pointer(&record)});
   std::vector<std::uint8_t> expected(drivers::kWorkBufferBytes, 0xA5);
   std::fill(expected.begin(), expected.begin() + 100 * 80, std::uint8_t{0});
-  expected[79] = 0x01;                                             // row 300
+  expected[79] = 0x01;                                                                    // row 300
   std::fill(expected.begin() + 49 * 80, expected.begin() + 50 * 80, std::uint8_t{0xFF});  // row 349
   EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + drivers::kWorkBufferBytes), expected);
 }
@@ -227,7 +229,8 @@ TEST_F(EgaRegion, TheSavedBytesCoverTheRoundedColumns) {
     const auto& s = screen_[static_cast<std::size_t>(plane)];
     for (int row = 0; row < 10; ++row) {
       for (int byte = 0; byte < 2; ++byte) {
-        EXPECT_EQ(p[kRegionArea + 2 * row + byte], s[static_cast<std::size_t>(80 * row + 1 + byte)]);
+        EXPECT_EQ(p[kRegionArea + 2 * row + byte],
+                  s[static_cast<std::size_t>(80 * row + 1 + byte)]);
       }
     }
   }
@@ -240,7 +243,8 @@ TEST_F(EgaRegion, TheSavedBytesCoverTheRoundedColumns) {
   for (int plane = 0; plane < 4; ++plane) {
     for (int offset = 0; offset < driver_testing::kDisplayedBytes; ++offset) {
       const bool saved = offset < 800 && (offset % 80 == 1 || offset % 80 == 2);
-      const std::uint8_t want = saved ? screen_[static_cast<std::size_t>(plane)][static_cast<std::size_t>(offset)] : 0;
+      const std::uint8_t want =
+          saved ? screen_[static_cast<std::size_t>(plane)][static_cast<std::size_t>(offset)] : 0;
       ASSERT_EQ(restored[static_cast<std::size_t>(plane)][static_cast<std::size_t>(offset)], want)
           << "plane " << plane << " offset " << offset;
     }

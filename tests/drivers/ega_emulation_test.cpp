@@ -122,7 +122,9 @@ TEST_F(EgaEmulation, RunsWrapAtTheEndOfTheSegment) {
   Out(kGraphics, 3, 0x00);
   bus().read_write_run(bus().context, 0xFFFE, 0x5A, 4);
   for (const int offset : {0xFFFE, 0xFFFF, 0x0000, 0x0001}) {
-    EXPECT_EQ(Planes(static_cast<std::uint16_t>(offset)), (std::array<std::uint8_t, 4>{0x5A, 0x5A, 0x5A, 0x5A})) << offset;
+    EXPECT_EQ(Planes(static_cast<std::uint16_t>(offset)),
+              (std::array<std::uint8_t, 4>{0x5A, 0x5A, 0x5A, 0x5A}))
+        << offset;
   }
   EXPECT_EQ(Planes(0x0002), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(Planes(0xFFFD), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
@@ -135,7 +137,8 @@ TEST_F(EgaEmulation, Mode10hClearsMemoryAndShowsTheSixteenColours) {
   // Pixel value v at x = 8v: plane p holds bit p of v.
   for (int value = 0; value < 16; ++value) {
     for (int plane = 0; plane < 4; ++plane) {
-      if ((value >> plane) & 1) ega().memory().SetPlaneByte(plane, static_cast<std::uint16_t>(value), 0xFF);
+      if ((value >> plane) & 1)
+        ega().memory().SetPlaneByte(plane, static_cast<std::uint16_t>(value), 0xFF);
     }
   }
   const host::Frame frame = host::RenderCurrentFrame();
@@ -145,7 +148,8 @@ TEST_F(EgaEmulation, Mode10hClearsMemoryAndShowsTheSixteenColours) {
       0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
       0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   for (int value = 0; value < 16; ++value) {
-    EXPECT_EQ(frame.pixels[static_cast<std::size_t>(8 * value + 3)], kColours[static_cast<std::size_t>(value)])
+    EXPECT_EQ(frame.pixels[static_cast<std::size_t>(8 * value + 3)],
+              kColours[static_cast<std::size_t>(value)])
         << "pixel value " << value;
   }
   EXPECT_EQ(frame.pixels[640 * 349 + 639], 0x000000u);

@@ -20,16 +20,16 @@ std::vector<std::uint16_t> Words(std::uint8_t code) {
 
 TEST(StrokeFont, GivenGlyphsAreEncodedWordForWord) {
   // D(dx, dy) = 8000h | (dy & 7Fh) << 8 | (dx & FFh); M without 8000h.
-  EXPECT_EQ(Words('A'), (std::vector<std::uint16_t>{0xFA00, 0xFF01, 0x8002, 0x8101, 0x8600,
-                                                    0x7D00, 0x80FC, 0x0308}));
+  EXPECT_EQ(Words('A'), (std::vector<std::uint16_t>{0xFA00, 0xFF01, 0x8002, 0x8101, 0x8600, 0x7D00,
+                                                    0x80FC, 0x0308}));
   EXPECT_EQ(Words('1'),
             (std::vector<std::uint16_t>{0x0001, 0x8002, 0x00FF, 0xF900, 0x81FF, 0x0607}));
   EXPECT_EQ(Words(0x00), (std::vector<std::uint16_t>{0x8008, 0xFDF8, 0x8300}));
-  EXPECT_EQ(Words(0x04), (std::vector<std::uint16_t>{0x0008, 0xFDF8, 0xFD08, 0x0002, 0x8308,
-                                                     0x83F8, 0x7D08, 0x80EE}));
+  EXPECT_EQ(Words(0x04), (std::vector<std::uint16_t>{0x0008, 0xFDF8, 0xFD08, 0x0002, 0x8308, 0x83F8,
+                                                     0x7D08, 0x80EE}));
   EXPECT_EQ(Words(0x15), (std::vector<std::uint16_t>{0x000A, 0x80F6, 0xFE04, 0x8400, 0xFEFC}));
   EXPECT_EQ(Words(0x7F).back(), 0x0405);  // the spiral ends M(5, 4)
-  EXPECT_EQ(Words(0xC1), Words('A'));      // bit 7 is the overbar, not another glyph
+  EXPECT_EQ(Words(0xC1), Words('A'));     // bit 7 is the overbar, not another glyph
 }
 
 TEST(StrokeFont, GlyphsFrom16hEndEightToTheRightOnTheBaseline) {

@@ -1,12 +1,13 @@
 // The line raster starts at the first pixel on screen with the state the
 // full walk would have there: every line, however far off the screen its
 // ends lie, must give exactly the on-screen pixels of the full walk.
+#include "drivers/common/line_raster.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "drivers/common/line_raster.h"
 #include "tests/drivers/driver_fixture.h"
 
 namespace {
@@ -54,9 +55,9 @@ void ExpectSamePixels(int x1, int y1, int x2, int y2) {
 
 TEST(LineRaster, ChosenLinesMatchTheFullWalk) {
   const int cases[][4] = {
-      {0, 0, 5, 2},         {-10, -3, 700, 360},  {-5000, 100, 5000, 120}, {320, -900, 321, 900},
-      {-30, 400, 700, -50}, {639, 349, -1, -1},   {100, 100, 150, 50},     {0, 349, 639, 0},
-      {-2, 5, 3, -4},       {700, 10, 800, 20},   {10, 360, 20, 400},      {-100, -100, -1, 700},
+      {0, 0, 5, 2},         {-10, -3, 700, 360}, {-5000, 100, 5000, 120}, {320, -900, 321, 900},
+      {-30, 400, 700, -50}, {639, 349, -1, -1},  {100, 100, 150, 50},     {0, 349, 639, 0},
+      {-2, 5, 3, -4},       {700, 10, 800, 20},  {10, 360, 20, 400},      {-100, -100, -1, 700},
   };
   for (const auto& c : cases) ExpectSamePixels(c[0], c[1], c[2], c[3]);
 }

@@ -1,9 +1,8 @@
 // EGADRV.DRV as the programs load it: bound through its entry with the
 // host's services, drawing on the host's adapter in the host's memory, and
 // drawing the test pattern that the golden picture holds.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -37,7 +36,8 @@ class EgaModule : public ::testing::Test {
   }
   void TearDown() override { Call(DriverFunction::kCloseGraphics, {}); }
 
-  drivers::DriverResult Call(DriverFunction function, std::initializer_list<drivers::DriverArg> args) {
+  drivers::DriverResult Call(DriverFunction function,
+                             std::initializer_list<drivers::DriverArg> args) {
     return record_.Dispatcher(static_cast<std::uint16_t>(function), std::data(args), args.size());
   }
   std::uint8_t Open(std::uint16_t* segment) {
@@ -119,7 +119,8 @@ TEST_F(EgaModule, TestPatternMatchesTheGoldenPicture) {
   if (expected->pixels != frame.pixels) {
     host::WritePng("test_pattern.actual.png", frame);
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < frame.pixels.size(); ++i) differing += frame.pixels[i] != expected->pixels[i];
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i)
+      differing += frame.pixels[i] != expected->pixels[i];
     FAIL() << differing << " pixels differ from " << golden
            << "; the picture drawn is in test_pattern.actual.png";
   }

@@ -56,14 +56,17 @@ class RandomCalls : public driver_testing::EgaDriverTest {
       case 0:
       case 1:
       case 2:
-      case 3: return std::uniform_int_distribution<int>(-50, 700)(random_);
+      case 3:
+        return std::uniform_int_distribution<int>(-50, 700)(random_);
       case 4:
       case 5: {
         static constexpr int kEdges[] = {0,   1,   2,   7,   8,      15,     16,     20,     319,
-                                          349, 350, 639, 640, 0x3FFF, 0x7FFF, 0x8000, 0xFFFF, -1};
-        return kEdges[std::uniform_int_distribution<std::size_t>(0, std::size(kEdges) - 1)(random_)];
+                                         349, 350, 639, 640, 0x3FFF, 0x7FFF, 0x8000, 0xFFFF, -1};
+        return kEdges[std::uniform_int_distribution<std::size_t>(0,
+                                                                 std::size(kEdges) - 1)(random_)];
       }
-      default: return std::uniform_int_distribution<int>(0, 0xFFFF)(random_);
+      default:
+        return std::uniform_int_distribution<int>(0, 0xFFFF)(random_);
     }
   }
   bool Chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(random_) < percent; }
@@ -86,8 +89,8 @@ class RandomCalls : public driver_testing::EgaDriverTest {
     };
     switch (function) {
       case DriverFunction::kOpenGraphics:
-        args = {Pointer(MaybeNull(program_memory_.Slot(32, 2))),
-                Word(Chance(50) ? 20 : Any()), Pointer(MaybeNull(program_memory_.Slot(64, 1)))};
+        args = {Pointer(MaybeNull(program_memory_.Slot(32, 2))), Word(Chance(50) ? 20 : Any()),
+                Pointer(MaybeNull(program_memory_.Slot(64, 1)))};
         break;
       case DriverFunction::kSetWindow:
         if (Chance(90)) {
@@ -95,7 +98,8 @@ class RandomCalls : public driver_testing::EgaDriverTest {
           const int scale = std::clamp<int>(driver().state.scale, 1, 20);
           const int x = std::uniform_int_distribution<int>(-300, 600)(random_);
           const int y = std::uniform_int_distribution<int>(-300, 300)(random_);
-          args = {Word(x), Word(y), Word(x + std::uniform_int_distribution<int>(0, 700)(random_) * scale),
+          args = {Word(x), Word(y),
+                  Word(x + std::uniform_int_distribution<int>(0, 700)(random_) * scale),
                   Word(y + std::uniform_int_distribution<int>(0, 400)(random_) * scale)};
         } else {
           words(4);
@@ -166,11 +170,13 @@ class RandomCalls : public driver_testing::EgaDriverTest {
         // World coordinates near the window most of the time, x then y.
         for (int i = 0; i < 8; ++i) args.push_back(Word(Chance(70) ? Near(i % 2) : Any()));
         if ((function == DriverFunction::kFillRect || function == DriverFunction::kClearRect ||
-             function == DriverFunction::kInvertRect || function == DriverFunction::kSaveScreenRegion) &&
+             function == DriverFunction::kInvertRect ||
+             function == DriverFunction::kSaveScreenRegion) &&
             Chance(80)) {
           // Mostly corners in order.
           for (int axis = 0; axis < 2; ++axis) {
-            if (static_cast<std::int16_t>(args[axis].word) > static_cast<std::int16_t>(args[axis + 2].word)) {
+            if (static_cast<std::int16_t>(args[axis].word) >
+                static_cast<std::int16_t>(args[axis + 2].word)) {
               std::swap(args[axis], args[axis + 2]);
             }
           }
@@ -217,11 +223,13 @@ TEST_F(RandomCalls, NothingIsWrittenOutsideWhatTheDriverOwns) {
   for (int call = 0; call < 6000; ++call) {
     // Open often enough and close seldom, so that most calls draw.
     auto function = static_cast<DriverFunction>(std::uniform_int_distribution<int>(1, 50)(random_));
-    if (function == DriverFunction::kCloseGraphics && Chance(70)) function = DriverFunction::kSetColor;
+    if (function == DriverFunction::kCloseGraphics && Chance(70))
+      function = DriverFunction::kSetColor;
     if (!driver().open && Chance(30)) function = DriverFunction::kOpenGraphics;
     std::vector<DriverArg> args = Arguments(function);
     std::size_t count = args.size();
-    if (Chance(3) && count > 0) count = std::uniform_int_distribution<std::size_t>(0, count - 1)(random_);
+    if (Chance(3) && count > 0)
+      count = std::uniform_int_distribution<std::size_t>(0, count - 1)(random_);
     std::memcpy(memory_before.data(), memory, kMemoryBytes);
     planes_before.assign(planes().begin(), planes().end());
     std::vector<Block> owned = blocks();
@@ -229,7 +237,8 @@ TEST_F(RandomCalls, NothingIsWrittenOutsideWhatTheDriverOwns) {
     drivers::Dispatch(driver(), static_cast<std::uint16_t>(function), args.data(), count);
     if (Chance(10)) host::DeliverTicks(1);
 
-    SCOPED_TRACE(testing::Message() << "call " << call << ", function " << static_cast<int>(function));
+    SCOPED_TRACE(testing::Message()
+                 << "call " << call << ", function " << static_cast<int>(function));
     const std::vector<Block> owned_after = blocks();
     owned.insert(owned.end(), owned_after.begin(), owned_after.end());
     if (std::memcmp(memory_before.data(), memory, kMemoryBytes) != 0) {

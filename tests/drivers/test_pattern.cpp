@@ -35,9 +35,8 @@ class Painter {
   void Bitmap(const std::uint8_t* bits, int rows, int bytes, int x, int y, int last_column,
               int last_row, int orientation) const {
     (*this)(DriverFunction::kMoveTo, {x, y});
-    const DriverArg args[] = {Pointer(bits), Word(rows),        Word(bytes),
-                              Word(0),       Word(0),           Word(last_column),
-                              Word(last_row), Word(orientation)};
+    const DriverArg args[] = {Pointer(bits), Word(rows),        Word(bytes),    Word(0),
+                              Word(0),       Word(last_column), Word(last_row), Word(orientation)};
     dispatcher_(static_cast<std::uint16_t>(DriverFunction::kDrawBitmap), args, 8);
   }
   void Color(int color) const { (*this)(DriverFunction::kSetColor, {color}); }
@@ -83,7 +82,8 @@ void DrawTestPattern(drivers::DriverDispatcher dispatcher) {
   paint.Color(10);
   std::string characters;
   for (int c = 0x20; c < 0x80; ++c) characters += static_cast<char>(c);
-  for (int line = 0; line < 3; ++line) paint.Text(characters.substr(32 * line, 32), 8, 76 + 11 * line);
+  for (int line = 0; line < 3; ++line)
+    paint.Text(characters.substr(32 * line, 32), 8, 76 + 11 * line);
   paint.Color(11);
   paint.Text("\xD2\xC5\xD3\xC5\xD4", 272, 87);
   paint.Text("\xC3\xCC\xCB", 272, 98);
@@ -161,8 +161,8 @@ void DrawTestPattern(drivers::DriverDispatcher dispatcher) {
   // The arrow bitmap in its eight orientations, then the cursor over a box.
   for (int orientation = 0; orientation < 8; ++orientation) {
     paint.Color(orientation < 6 ? orientation + 9 : orientation - 3);
-    paint.Bitmap(kArrow, 16, 2, 468 + (orientation % 4) * 44, 222 + (orientation / 4) * 30, 15,
-                 15, orientation);
+    paint.Bitmap(kArrow, 16, 2, 468 + (orientation % 4) * 44, 222 + (orientation / 4) * 30, 15, 15,
+                 orientation);
   }
   paint.Color(1);
   paint(F::kFillRect, {462, 286, 631, 342});

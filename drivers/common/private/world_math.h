@@ -13,8 +13,7 @@ constexpr std::int16_t Wrap16(std::int64_t value) {
 
 // Divisions rounding toward minus and plus infinity (denominator > 0).
 constexpr std::int64_t FloorDivide(std::int64_t numerator, std::int64_t denominator) {
-  return numerator >= 0 ? numerator / denominator
-                        : -((-numerator + denominator - 1) / denominator);
+  return numerator >= 0 ? numerator / denominator : -((-numerator + denominator - 1) / denominator);
 }
 constexpr std::int64_t CeilDivide(std::int64_t numerator, std::int64_t denominator) {
   return numerator >= 0 ? (numerator + denominator - 1) / denominator
