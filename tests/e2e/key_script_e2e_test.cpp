@@ -2,6 +2,9 @@
 // them: the main menu opened with Enter, chosen by letter, by arrows and by
 // mouse; screenshots taken in the middle of a script are compared with
 // goldens; the end of the script ends the program with status 100.
+//
+// What is chosen is "Again" while nothing has run yet (only the bell), so
+// the pictures stay the same as commands are added to the programs.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -67,13 +70,13 @@ TEST(KeyScripts, MainMenusAndTheirPictures) {
        {{"m.png", "tresk-menu-delete"}}},
       {"a letter no item starts with leaves the menu open; one that does chooses",
        tresk,
-       "{ENTER}x{!SHOT open.png}d{!SHOT closed.png}",
+       "{ENTER}x{!SHOT open.png}a{!SHOT closed.png}",
        {{"open.png", "tresk-menu-again"},
         {"closed.png", "tresk-start"},
         {"end.png", "tresk-start"}}},
       {"the mouse chooses with the left button",
        tresk,
-       "{ENTER}{!MOVE 0 10}{!WAIT 0}{!CLICK L}{!SHOT closed.png}",
+       "{ENTER}{!MOVE 0 10}{!WAIT 0}{!MOVE 0 -10}{!WAIT 0}{!CLICK L}{!SHOT closed.png}",
        {{"closed.png", "tresk-start"}}},
       {"Esc and the right button leave the menu",
        tresk,

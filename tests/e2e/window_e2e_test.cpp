@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "host/png_file.h"
@@ -114,30 +115,33 @@ class WindowSession : public testing::Test {
     return e2e::RunIn(argv, {display_}, tool_folder_.path(), seconds(10)).out;
   }
 
-  // Presses F12 until the program's screenshot shows the golden picture
-  // (the program takes keys at its own pace); then captures the window and
-  // checks it shows the same picture, scaled. Returns what is wrong.
+  // Presses F12 until the program's screenshot shows the golden picture in
+  // the menu's corner of the screen (the program takes keys at its own pace;
+  // the worksheet cursor elsewhere may have followed the pointer); then
+  // captures the window and checks it shows that screenshot, scaled, pixel
+  // for pixel. Returns what is wrong.
   std::string WaitForPicture(const std::string& golden_name) {
     const std::optional<host::Frame> want = Golden(golden_name);
     if (!want) return "no golden " + golden_name;
     std::string wrong = "no screenshot";
+    std::optional<host::Frame> shot;
     const auto deadline = Clock::now() + seconds(15);
     while (Clock::now() < deadline) {
       Xdotool({"key", "F12"});
-      const path shot = program_folder_.path() / NextShotName();
-      std::optional<host::Frame> got;
-      for (int i = 0; i < 50 && !got; ++i) {
+      const path file = program_folder_.path() / NextShotName();
+      shot.reset();
+      for (int i = 0; i < 50 && !shot; ++i) {
         std::this_thread::sleep_for(milliseconds(40));
-        got = host::ReadPng(shot.string());
+        shot = host::ReadPng(file.string());
       }
-      if (got) {
-        wrong = e2e::FirstDifference(*got, *want);
+      if (shot) {
+        wrong = e2e::FirstDifference(MenuCorner(*shot), MenuCorner(*want));
         if (wrong.empty()) break;
       }
       std::this_thread::sleep_for(milliseconds(150));
     }
     if (!wrong.empty()) return golden_name + " (screenshot): " + wrong;
-    const host::Frame shown = host::ScaleToDisplay(*want, 2);  // 1600 x 1200 fits twice
+    const host::Frame shown = host::ScaleToDisplay(*shot, 2);  // 1600 x 1200 fits twice
     for (int attempt = 0; attempt < 20; ++attempt) {
       const path capture = tool_folder_.path() / "capture.png";
       e2e::RunIn({*import_path_, "-window", window_, "png24:" + capture.string()}, {display_},
@@ -149,6 +153,20 @@ class WindowSession : public testing::Test {
       std::this_thread::sleep_for(milliseconds(100));
     }
     return golden_name + " (window): " + wrong;
+  }
+
+  // The top-left corner that holds the main menu: 8 * 10 + 14 pixels
+  // across, 10 * 17 + 10 down, and a few rows and columns more.
+  static host::Frame MenuCorner(const host::Frame& frame) {
+    host::Frame corner;
+    corner.width = std::min(frame.width, 110);
+    corner.height = std::min(frame.height, 200);
+    for (int y = 0; y < corner.height; ++y) {
+      for (int x = 0; x < corner.width; ++x) {
+        corner.pixels.push_back(frame.pixels[static_cast<std::size_t>(y * frame.width + x)]);
+      }
+    }
+    return corner;
   }
 
   std::string NextShotName() {
@@ -169,9 +187,6 @@ class WindowSession : public testing::Test {
 
 TEST_F(WindowSession, KeysAndTheMouseDriveTheMainMenu) {
   StartProgram("");
-  // The pointer into the window first: whatever that first motion counts,
-  // it only rings the bell at the command loop.
-  Xdotool({"mousemove", "--window", window_, "300", "300"});
   EXPECT_EQ(WaitForPicture("tresk-start"), "");
 
   Xdotool({"key", "Return"});
@@ -184,11 +199,14 @@ TEST_F(WindowSession, KeysAndTheMouseDriveTheMainMenu) {
   EXPECT_EQ(WaitForPicture("tresk-start"), "");
 
   // The mouse: far enough down to reach the last item whatever motion was
-  // left over, then the left button chooses it and the menu closes.
+  // left over, back up to the first ("Again", with nothing to repeat yet),
+  // then the left button chooses it and the menu closes.
   Xdotool({"key", "Return"});
   EXPECT_EQ(WaitForPicture("tresk-menu-again"), "");
   Xdotool({"mousemove_relative", "--", "0", "400"});
   EXPECT_EQ(WaitForPicture("tresk-menu-zoom"), "");
+  Xdotool({"mousemove_relative", "--", "0", "-400"});
+  EXPECT_EQ(WaitForPicture("tresk-menu-again"), "");
   // The program reads the button's state as a mouse driver reports it, so
   // the press is held long enough to be seen.
   Xdotool({"mousedown", "1"});
