@@ -75,7 +75,9 @@ void Soak(const std::string& program, const std::string& label) {
   const auto first_seed = static_cast<std::uint32_t>(SettingOr("RACOD_SOAK_SEED", 1));
   for (std::uint32_t seed = first_seed; seed < first_seed + 3; ++seed) {
     e2e::Folder folder;
-    const std::string script = RandomScript(seed, steps);
+    // The last step leaves a picture behind: the proof that every step before
+    // it was taken.
+    const std::string script = RandomScript(seed, steps) + "{!SHOT last-step.png}";
     std::ofstream(folder.path() / "soak.keys") << script;
     const e2e::ProgramRun run =
         e2e::RunIn({program},
@@ -84,7 +86,9 @@ void Soak(const std::string& program, const std::string& label) {
                    folder.path(), seconds(900));
     const bool sanitizer_report = run.err.find("Sanitizer") != std::string::npos ||
                                   run.err.find("runtime error") != std::string::npos;
-    const bool good = run.ending.exited && run.ending.status == 100 && !sanitizer_report;
+    const bool all_taken = e2e::fs::exists(folder.path() / "last-step.png");
+    const bool good =
+        run.ending.exited && run.ending.status == 100 && !sanitizer_report && all_taken;
     if (!good) {
       const std::string kept = "soak-" + label + "-" + std::to_string(seed) + ".keys";
       std::ofstream(kept) << script;
@@ -92,7 +96,8 @@ void Soak(const std::string& program, const std::string& label) {
                     << (run.ending.timed_out ? "hung"
                         : run.ending.exited  ? "exit status " + std::to_string(run.ending.status)
                                              : "signal " + std::to_string(run.ending.status))
-                    << "; script kept as " << kept << "\n"
+                    << (all_taken ? "" : ", not every step taken") << "; script kept as " << kept
+                    << "\n"
                     << run.err.substr(0, 4000);
     }
   }
