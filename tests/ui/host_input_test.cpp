@@ -1,0 +1,88 @@
+// What the window reports becomes what a PC delivers: key presses as BIOS
+// pairs, Ctrl+Break and Print Screen as their interrupts, motion and button
+// changes into the mouse driver.
+#include "ui/host_input.h"
+
+#include <gtest/gtest.h>
+
+#include "host/screen/input_events.h"
+#include "tests/ui/interaction_fixture.h"
+#include "ui/interrupt_handlers.h"
+
+namespace {
+
+class HostInput : public testing_support::InteractionTest {
+ protected:
+  void SetUp() override {
+    InteractionTest::SetUp();
+    host::ClearHostInput();
+    ui::TakeHostInput();  // the window's buttons as last seen: none
+  }
+  void TearDown() override {
+    host::ClearHostInput();
+    ui::TakeHostInput();
+    InteractionTest::TearDown();
+  }
+
+  static void Press(std::uint16_t usage, std::uint8_t modifiers = 0) {
+    host::PushHostKeyEvent({usage, host::KeyTransition::kPress, modifiers, false});
+    host::PushHostKeyEvent({usage, host::KeyTransition::kRelease, modifiers, false});
+  }
+
+  // What the BIOS buffer holds, read to its end (where the test's script
+  // end is met).
+  static std::string Buffer() {
+    std::string bytes;
+    std::uint8_t c = 0;
+    try {
+      while (host::DirectConsoleInput(c)) bytes.push_back(static_cast<char>(c));
+    } catch (const testing_support::ScriptEnded&) {
+    }
+    return bytes;
+  }
+};
+
+TEST_F(HostInput, KeyPressesBecomeBiosPairs) {
+  Press(0x04);                    // a
+  Press(0x04, host::kHostShift);  // A
+  Press(0x28);                    // Enter
+  Press(0x3A, host::kHostAlt);    // Alt+F1: extended, scan 68h
+  Press(0x2B, host::kHostShift);  // Shift+Tab: extended, scan 0Fh
+  ui::TakeHostInput();
+  EXPECT_EQ(Buffer(), std::string("aA\r\0\x68\0\x0F", 7));
+}
+
+TEST_F(HostInput, ControlBreakEmptiesTheBufferAndLeavesItsKey) {
+  ui::InstallHandlers();
+  Press(0x04);
+  Press(0x48, host::kHostCtrl);  // Ctrl+Pause
+  ui::TakeHostInput();
+  EXPECT_TRUE(ui::Input().BreakRequested);
+  EXPECT_EQ(Buffer(), std::string("\0\0", 2));
+  Press(0x46);  // Print Screen
+  ui::TakeHostInput();
+  EXPECT_TRUE(ui::Input().PrintScreenRequested);
+  EXPECT_EQ(Buffer(), "");
+  ui::RemoveHandlers();
+}
+
+TEST_F(HostInput, TheMouseDriverFollowsTheWindow) {
+  host::AddHostMouseMotion(5, -3);
+  host::SetHostMouseButton(host::kHostMouseLeft, true);
+  ui::TakeHostInput();
+  std::int16_t dx = 0, dy = 0;
+  host::ReadMouseMotion(dx, dy);
+  EXPECT_EQ(dx, 5);
+  EXPECT_EQ(dy, -3);
+  EXPECT_EQ(host::MouseButtons(), 1);
+  // A script presses a button of its own: the window's unchanged state does
+  // not undo it.
+  host::SetMouseButtons(1 | 2);
+  ui::TakeHostInput();
+  EXPECT_EQ(host::MouseButtons(), 1 | 2);
+  host::SetHostMouseButton(host::kHostMouseLeft, false);
+  ui::TakeHostInput();
+  EXPECT_EQ(host::MouseButtons(), 0);
+}
+
+}  // namespace
