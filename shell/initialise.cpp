@@ -119,7 +119,7 @@ void BindDisplayDriver() {
   ui::DosStatus status = 0;
   drivers::DriverEntryRecord record;
   shell.driver_segment = ui::MemAlloc(kOverlayBlockParagraphs, status);
-  if (status == 0) status = LoadDriverModule(path, record);
+  if (status == 0) status = LoadDriverModule(path, shell.driver_segment, record);
   ui::WriteLine(ui::kConsoleChannel);
   if (status != 0) {
     ConsoleLine("An Error was encountered during the loading of this driver");
