@@ -170,6 +170,9 @@ void StartGraphicsScreen() {
   ui::CallDriver(DriverFunction::kSetScale, {1});
   ui::CallDriver(DriverFunction::kClearRect, {0, 0, 0x3FFF, 0x3FFF});
 
+  // The driver opens with colour 0, in which the banner would be drawn
+  // black on black; it takes the prompt line's colour instead.
+  ui::CallDriver(DriverFunction::kSetColor, {shell.config.ColourTable[28]});
   const std::string_view banner = shell.profile->banner;
   std::array<std::uint8_t, 256> counted{};
   counted[0] = static_cast<std::uint8_t>(banner.size());

@@ -50,6 +50,10 @@ TEST(KeyScripts, MainMenusAndTheirPictures) {
   const std::string tresk = RACOD_TRESK_PATH;
   const std::string parsmith = RACOD_PARSMITH_PATH;
   const ScriptCase cases[] = {
+      {"the library editor's start-up screen shows both banners",
+       parsmith,
+       "{!SHOT s.png}",
+       {{"s.png", "parsmith-start"}}},
       {"Enter opens the menu on its first item",
        tresk,
        "{ENTER}{!SHOT m.png}",

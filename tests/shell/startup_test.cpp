@@ -150,11 +150,11 @@ TEST(Startup, BoundDriverIsClosedAtExit) {
   // first look at the keyboard, with status 100.
   EXPECT_EQ(run.exit_code, 100);
   // Bound, then graphics on (0), extent (3), window (5), origin (4),
-  // scale (15), clear (6), the banner (28), the driver's banner (2) and the
+  // scale (15), clear (6), the banner (17, 28), the driver's banner (2) and the
   // origin below the prompt line (4); then the new worksheet is drawn (its
   // title block in stroke text, 42), and CloseGraphics (1) comes last.
   const std::string bound = kTreskBanner + kLoadingOverlay + "Loading \"Racod\\REC.DRV\"\r\n\r\n" +
-                            "[0][3][5][4][15][6][28][2][4]";
+                            "[0][3][5][4][15][6][17][28][2][4]";
   ASSERT_GE(run.output.size(), bound.size() + 3);
   EXPECT_EQ(run.output.substr(0, bound.size()), bound);
   EXPECT_NE(run.output.find("[42]", bound.size()), std::string::npos);
