@@ -41,6 +41,8 @@ struct HostServices {
 
   // The adapters the machine has (null when it has none of that kind).
   const host::AdapterBus* ega = nullptr;
+  const host::AdapterBus* hercules = nullptr;  // ports 3B4h-3BFh, memory at B000h
+  const host::AdapterBus* att6300 = nullptr;   // memory at B800h
 
   // The memory block the driver was loaded into, which the entry shrinks to
   // what it keeps; 0 when the host does not give one.
