@@ -221,6 +221,12 @@ ConfigurationResult ParseConfiguration(std::string_view text) {
         return fail(line_number, "\"memory-kib\" takes a number from 256 to 640");
       }
       config.MemoryKib = static_cast<std::uint16_t>(a);
+    } else if (keyword == "mono-colour") {
+      if (words.size() != 2 || (words[1] != "white" && words[1] != "amber")) {
+        return fail(line_number, "\"mono-colour\" takes white or amber");
+      }
+      config.MonoColour =
+          words[1] == "amber" ? host::MonochromeColour::kAmber : host::MonochromeColour::kWhite;
     } else if (keyword == "colour") {
       if (words.size() != 3) return fail(line_number, WrongCount(keyword, "a role and a colour"));
       if (!ReadNumber(words[1], 0, kColourTableSize - 1, a)) {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/hercules/monochrome_monitor.h"
+
 namespace shell {
 
 inline constexpr std::size_t kDriverNameSize = 16;
@@ -49,6 +51,8 @@ struct Configuration {
   std::vector<std::string> Libraries;  // at most 32, loaded in this order
   // Host: the free conventional memory the machine boots with.
   std::uint16_t MemoryKib = kDefaultMemoryKib;
+  // Host: the phosphor of the monochrome monitor (Hercules, AT&T 6300).
+  host::MonochromeColour MonoColour = host::MonochromeColour::kWhite;
 
   std::string_view Driver() const;
 };

@@ -4,7 +4,9 @@
 
 #include "host/data_paths.h"
 #include "host/dos_error.h"
+#include "host/att6300/att6300_adapter.h"
 #include "host/ega/ega_adapter.h"
+#include "host/hercules/hercules_adapter.h"
 #include "host/memory_arena.h"
 #include "host/timer.h"
 #include "host/video_output.h"
@@ -29,6 +31,8 @@ drivers::HostServices DriverHostServices(std::uint16_t block_segment) {
   // The host's video BIOS has one display page and no text cursor call yet:
   // the driver then takes page 0 and leaves the cursor alone.
   services.ega = &host::EgaAdapterBus();
+  services.hercules = &host::HerculesAdapterBus();
+  services.att6300 = &host::Att6300AdapterBus();
   services.driver_block_segment = block_segment;
   return services;
 }

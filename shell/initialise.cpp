@@ -83,6 +83,7 @@ void LoadConfiguration() {
     }
     shell.config = std::move(*result.configuration);
   }
+  host::SetMonochromeColour(shell.config.MonoColour);
 }
 
 void SetUpBuffers() {

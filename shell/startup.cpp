@@ -1,7 +1,9 @@
 #include "shell/startup.h"
 
 #include "host/machine.h"
+#include "host/att6300/att6300_adapter.h"
 #include "host/ega/ega_adapter.h"
+#include "host/hercules/hercules_adapter.h"
 #include "host/memory_arena.h"
 #include "host/screen/screen.h"
 #include "shell/host_session.h"
@@ -47,6 +49,8 @@ void RunProgram(const ProgramProfile& profile, int argc, char** argv) {
   // The adapter and the screen before the first console output (unless the
   // machine's boot did it), and the key script before any real key.
   host::InstallEgaAdapter();
+  host::InstallHerculesAdapter();
+  host::InstallAtt6300Adapter();
   if (host::ActiveScreen() == host::ScreenKind::kNone) host::StartScreen();
   LoadKeyScriptFromEnvironment();
   StartProgram(profile, CommandTailFromArguments(argc, argv), program);

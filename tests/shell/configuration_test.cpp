@@ -33,6 +33,7 @@ TEST(Configuration, TheShippedExampleIsTheDefaults) {
   EXPECT_EQ(example.FieldNames, defaults.FieldNames);
   EXPECT_EQ(example.SheetSizes, defaults.SheetSizes);
   EXPECT_EQ(example.MemoryKib, defaults.MemoryKib);
+  EXPECT_EQ(example.MonoColour, defaults.MonoColour);
 }
 
 TEST(Configuration, ValuesOverrideDefaults) {
@@ -53,6 +54,13 @@ TEST(Configuration, ValuesOverrideDefaults) {
   EXPECT_STREQ(config.FieldNames[0].data(), "Part Field 1");
   EXPECT_EQ(config.SheetSizes[23][4], 0);
   EXPECT_EQ(config.Libraries, (std::vector<std::string>{"ONE.LIB", "two.lib"}));
+}
+
+TEST(Configuration, MonochromeColour) {
+  EXPECT_EQ(shell::DefaultConfiguration().MonoColour, host::MonochromeColour::kWhite);
+  EXPECT_EQ(Parsed("mono-colour amber\n").MonoColour, host::MonochromeColour::kAmber);
+  EXPECT_EQ(Parsed("mono-colour amber\nmono-colour white\n").MonoColour,
+            host::MonochromeColour::kWhite);
 }
 
 TEST(Configuration, FullLengthNamesHaveNoTerminator) {
@@ -102,6 +110,10 @@ TEST(Configuration, FaultsNameTheLine) {
       {m + "memory-kib 100\n", 2},
       {m + "\tmemory-kib 9999\n", 2},
       {m + "colour 1 2\x01\n", 2},
+      {m + "mono-colour\n", 2},
+      {m + "mono-colour green\n", 2},
+      {m + "mono-colour Amber\n", 2},
+      {m + "mono-colour white amber\n", 2},
       {m + many_libraries, 34},
   };
   for (const Case& c : cases) {
