@@ -1,6 +1,7 @@
 #include "tests/e2e/e2e_support.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,6 +149,45 @@ std::string CheckGolden(const fs::path& picture, const std::string& golden_name)
   if (!want) return "no golden " + golden.string() + " (scripts/update-e2e-goldens.sh makes it)";
   const std::string difference = FirstDifference(*got, *want);
   return difference.empty() ? std::string() : golden_name + ": " + difference;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+}
+
+std::string VirtualDisplay::Start(const std::string& xvfb_path) {
+  int display_pipe[2];
+  if (::pipe2(display_pipe, O_CLOEXEC) != 0) return "no pipe for the display number";
+  const std::string fd = std::to_string(display_pipe[1]);
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::fcntl(display_pipe[1], F_SETFD, 0);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execl(xvfb_path.c_str(), xvfb_path.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+            "1600x1200x24", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(display_pipe[1]);
+  std::string number;
+  const auto deadline = Clock::now() + std::chrono::seconds(15);
+  while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+    pollfd p{display_pipe[0], POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char chunk[32];
+    const ssize_t n = ::read(display_pipe[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    number.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(display_pipe[0]);
+  if (number.find('\n') == std::string::npos) return "Xvfb did not report a display";
+  setting_ = "DISPLAY=:" + number.substr(0, number.find('\n'));
+  return {};
 }
 
 }  // namespace e2e

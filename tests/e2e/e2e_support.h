@@ -68,6 +68,24 @@ ProgramRun RunIn(const std::vector<std::string>& argv, const std::vector<std::st
 
 std::string ReadText(const fs::path& path);
 
+// A virtual X server for window tests, on a display number it picks itself;
+// ended when this object goes.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() = default;
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  // Starts the server; returns what went wrong, empty on success.
+  std::string Start(const std::string& xvfb_path);
+  // "DISPLAY=:N", for a child's environment.
+  const std::string& Setting() const { return setting_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string setting_;
+};
+
 // Where two pictures first differ; empty when they are the same.
 std::string FirstDifference(const host::Frame& got, const host::Frame& want);
 

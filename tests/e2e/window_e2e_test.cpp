@@ -47,42 +47,12 @@ class WindowSession : public testing::Test {
       ::kill(program_.pid, SIGTERM);
       e2e::Finish(program_, seconds(10));
     }
-    if (xvfb_pid_ > 0) {
-      ::kill(xvfb_pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(xvfb_pid_, &status, 0);
-    }
   }
 
   void StartXvfb() {
-    int display_pipe[2];
-    ASSERT_EQ(::pipe2(display_pipe, O_CLOEXEC), 0);
-    const std::string fd = std::to_string(display_pipe[1]);
-    xvfb_pid_ = ::fork();
-    if (xvfb_pid_ == 0) {
-      ::fcntl(display_pipe[1], F_SETFD, 0);
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 0);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::execl(xvfb_path_->c_str(), xvfb_path_->c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-              "1600x1200x24", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(display_pipe[1]);
-    std::string number;
-    const auto deadline = Clock::now() + seconds(15);
-    while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
-      pollfd p{display_pipe[0], POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char chunk[32];
-      const ssize_t n = ::read(display_pipe[0], chunk, sizeof chunk);
-      if (n <= 0) break;
-      number.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(display_pipe[0]);
-    ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not report a display";
-    display_ = "DISPLAY=:" + number.substr(0, number.find('\n'));
+    const std::string wrong = xserver_.Start(*xvfb_path_);
+    ASSERT_TRUE(wrong.empty()) << wrong;
+    display_ = xserver_.Setting();
   }
 
   // Starts the program in a window; returns once the window is there.
@@ -176,7 +146,7 @@ class WindowSession : public testing::Test {
   }
 
   std::optional<std::string> xvfb_path_, xdotool_path_, import_path_;
-  pid_t xvfb_pid_ = -1;
+  e2e::VirtualDisplay xserver_;
   std::string display_;
   e2e::Folder program_folder_;
   e2e::Folder tool_folder_;
