@@ -1,0 +1,228 @@
+// Tresk and Parsmith started with each monochrome driver named in
+// RACOD.OVL, as a user would start them: headless with a screenshot, and
+// Tresk in a real window under a virtual X server.
+//
+// Both programs draw their name on baseline 18 and the driver's banner on
+// baseline 28 right after graphics come on. Parsmith then waits for a key
+// with the banners on the screen. Tresk opens its first worksheet straight
+// after the banners, and drawing the worksheet clears the screen: its
+// start-up picture is the empty worksheet's frame and the cursor, with no
+// banner left. The goldens hold what each start shows.
+//
+// Goldens live in golden/ and are written only on request:
+//   RACOD_UPDATE_GOLDENS=1 bin/monochrome_program_tests
+// then look at the pictures before committing them.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "drivers/common/bitmap_font.h"
+#include "host/png_file.h"
+#include "host/screen/display_geometry.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+using e2e::Clock;
+using e2e::fs::path;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+struct DriverCase {
+  std::string file;
+  std::string golden;  // the part of the golden names that tells the driver
+  int width;
+  int height;
+  std::string banner;
+};
+
+const DriverCase kDrivers[] = {
+    {"HERCDRV.DRV", "hercdrv", 720, 348, "Hercules Graphics Card 720x348 monochrome"},
+    {"ATT6300.DRV", "att6300drv", 640, 400, "AT&T 6300 Graphics Card 640x400 B&W"},
+};
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kAmber = 0xFFB000;
+
+void WriteConfiguration(const path& folder, const DriverCase& driver, const std::string& colour) {
+  std::ofstream(folder / "RACOD.OVL")
+      << "racod-configuration 1\ndriver " << driver.file << "\nmono-colour " << colour << "\n";
+}
+
+std::vector<std::string> Headless() {
+  return {"RACOD_VIDEO=headless", "RACOD_CLOCK=",  "DISPLAY=", "WAYLAND_DISPLAY=",
+          "RACOD_KEYS=",          "RACOD_SCREENSHOT=start.png", "RACOD_NOW=2026-01-02T03:04:05"};
+}
+
+std::string GoldenPath(const std::string& name) {
+  return (path(RACOD_MONOCHROME_GOLDEN_DIR) / (name + ".png")).string();
+}
+
+// The golden of that name, written from `frame` when updating.
+std::optional<host::Frame> Golden(const std::string& name, const host::Frame& frame) {
+  if (std::getenv("RACOD_UPDATE_GOLDENS") != nullptr) host::WritePng(GoldenPath(name), frame);
+  return host::ReadPng(GoldenPath(name));
+}
+
+// Runs a program headless in a fresh folder; the screenshot it leaves.
+std::optional<host::Frame> StartHeadless(const std::string& program, const DriverCase& driver,
+                                         const std::string& colour, std::string& console) {
+  e2e::Folder folder;
+  WriteConfiguration(folder.path(), driver, colour);
+  const e2e::ProgramRun run = e2e::RunIn({program, "/M"}, Headless(), folder.path(), seconds(60));
+  console = run.out;
+  EXPECT_TRUE(run.ending.exited) << run.err;
+  // Headless without a key script the program ends at its first key read.
+  EXPECT_EQ(run.ending.status, 100) << run.err;
+  return host::ReadPng((folder.path() / "start.png").string());
+}
+
+// The pixels in a colour other than black, which must all be `phosphor`.
+std::vector<bool> LitPixels(const host::Frame& frame, std::uint32_t phosphor) {
+  std::vector<bool> lit(frame.pixels.size());
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+    EXPECT_TRUE(frame.pixels[i] == 0 || frame.pixels[i] == phosphor)
+        << "pixel " << i << " is " << std::hex << frame.pixels[i];
+    if (frame.pixels[i] != 0 && frame.pixels[i] != phosphor) break;
+    lit[i] = frame.pixels[i] != 0;
+  }
+  return lit;
+}
+
+// The top 30 rows as the two banners alone would light them.
+std::vector<bool> BannerRows(int width, const std::string& program, const std::string& driver) {
+  std::vector<bool> lit(static_cast<std::size_t>(width * 30));
+  const auto text = [&](const std::string& line, int baseline) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto code = static_cast<std::uint8_t>(line[i]);
+      if (code < drivers::kBitmapFontFirst) continue;
+      const drivers::BitmapGlyph& glyph = drivers::BitmapGlyphOf(code);
+      for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+          const int x = 8 * static_cast<int>(i) + column;
+          if (x < width && (glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) != 0) {
+            lit[static_cast<std::size_t>((baseline - row) * width + x)] = true;
+          }
+        }
+      }
+    }
+  };
+  text(program, 18);
+  text(driver + "   V3.01    2-JAN-88", 28);
+  return lit;
+}
+
+TEST(MonochromeStart, TreskShowsItsFirstWorksheetWithEachDriverInEitherColour) {
+  for (const DriverCase& driver : kDrivers) {
+    SCOPED_TRACE(driver.file);
+    std::string console;
+    const std::optional<host::Frame> white = StartHeadless(RACOD_TRESK_PATH, driver, "white", console);
+    EXPECT_NE(console.find("Loading \"Racod\\" + driver.file + "\""), std::string::npos) << console;
+    ASSERT_TRUE(white.has_value()) << "no screenshot";
+    EXPECT_EQ(white->width, driver.width);
+    EXPECT_EQ(white->height, driver.height);
+    const std::vector<bool> lit = LitPixels(*white, kWhite);
+    EXPECT_GT(std::count(lit.begin(), lit.end(), true), driver.width);  // the frame at least
+    // The banners were drawn, then cleared with the screen for the worksheet:
+    // where the program name stood (rows 11-18 from column 0) nothing is lit
+    // but the worksheet frame's left edge at column 0.
+    for (int y = 11; y <= 28; ++y) {
+      for (int x = 1; x < 300; ++x) {
+        ASSERT_FALSE(lit[static_cast<std::size_t>(y * driver.width + x)]) << x << "," << y;
+      }
+    }
+    const std::optional<host::Frame> golden = Golden("tresk-start-" + driver.golden, *white);
+    ASSERT_TRUE(golden.has_value()) << "missing golden";
+    EXPECT_EQ(e2e::FirstDifference(*white, *golden), "");
+
+    const std::optional<host::Frame> amber = StartHeadless(RACOD_TRESK_PATH, driver, "amber", console);
+    ASSERT_TRUE(amber.has_value());
+    EXPECT_EQ(LitPixels(*amber, kAmber), lit);
+  }
+}
+
+TEST(MonochromeStart, ParsmithKeepsBothBannersOnTheScreen) {
+  for (const DriverCase& driver : kDrivers) {
+    SCOPED_TRACE(driver.file);
+    std::string console;
+    const std::optional<host::Frame> shot =
+        StartHeadless(RACOD_PARSMITH_PATH, driver, "amber", console);
+    ASSERT_TRUE(shot.has_value()) << "no screenshot";
+    ASSERT_EQ(shot->width, driver.width);
+    ASSERT_EQ(shot->height, driver.height);
+    const std::vector<bool> lit = LitPixels(*shot, kAmber);
+    const std::vector<bool> top(lit.begin(), lit.begin() + driver.width * 30);
+    EXPECT_EQ(top, BannerRows(driver.width, "Parsmith Part Library Editor  Version 1.00",
+                              driver.banner));
+    const std::optional<host::Frame> golden = Golden("parsmith-start-" + driver.golden, *shot);
+    ASSERT_TRUE(golden.has_value()) << "missing golden";
+    EXPECT_EQ(e2e::FirstDifference(*shot, *golden), "");
+  }
+}
+
+// One window run per driver: the window shows the headless start picture,
+// stretched to 4:3 at a whole scale, pixel for pixel.
+TEST(MonochromeStart, TreskInAWindowShowsTheSamePicture) {
+#if !RACOD_MONOCHROME_WINDOW
+  GTEST_SKIP() << "built without the window";
+#endif
+  const auto xvfb = e2e::FindProgram("Xvfb");
+  const auto xdotool = e2e::FindProgram("xdotool");
+  const auto import = e2e::FindProgram("import");
+  if (!xvfb || !xdotool || !import) {
+    GTEST_SKIP() << "Xvfb, xdotool and ImageMagick's import are needed for the window test";
+  }
+  e2e::VirtualDisplay display;
+  ASSERT_EQ(display.Start(*xvfb), "");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options = std::string("ASAN_OPTIONS=") +
+                                   (asan != nullptr ? std::string(asan) + ":" : "") +
+                                   "detect_leaks=0";
+  for (const DriverCase& driver : kDrivers) {
+    SCOPED_TRACE(driver.file);
+    const std::optional<host::Frame> golden = host::ReadPng(GoldenPath("tresk-start-" + driver.golden));
+    ASSERT_TRUE(golden.has_value()) << "missing golden";
+    e2e::Folder folder;
+    e2e::Folder tools;
+    WriteConfiguration(folder.path(), driver, "white");
+    e2e::Child program = e2e::Start(
+        {RACOD_TRESK_PATH, "/M"},
+        {display.Setting(), "RACOD_VIDEO=window", "RACOD_CLOCK=", "RACOD_KEYS=",
+         "RACOD_SCREENSHOT=", "SDL_AUDIODRIVER=dummy", asan_options},
+        folder.path());
+    ASSERT_GT(program.pid, 0);
+    const auto tool = [&](const std::vector<std::string>& argv) {
+      return e2e::RunIn(argv, {display.Setting()}, tools.path(), seconds(10)).out;
+    };
+    std::string window;
+    for (const auto deadline = Clock::now() + seconds(20);
+         Clock::now() < deadline && window.empty();) {
+      const std::string found = tool({*xdotool, "search", "--name", "Racod"});
+      window = found.substr(0, found.find('\n'));
+      if (window.empty()) std::this_thread::sleep_for(milliseconds(100));
+    }
+    std::string wrong = "no window";
+    if (!window.empty()) {
+      for (const auto deadline = Clock::now() + seconds(15); Clock::now() < deadline;) {
+        const path capture = tools.path() / "capture.png";
+        tool({*import, "-window", window, "png24:" + capture.string()});
+        if (const auto got = host::ReadPng(capture.string())) {
+          const int scale = got->width / golden->width;
+          wrong = scale < 1 ? "a window narrower than the picture"
+                            : e2e::FirstDifference(*got, host::ScaleToDisplay(*golden, scale));
+          if (wrong.empty()) break;
+        }
+        std::this_thread::sleep_for(milliseconds(200));
+      }
+    }
+    ::kill(program.pid, SIGTERM);
+    e2e::Finish(program, seconds(10));
+    EXPECT_EQ(wrong, "") << e2e::ReadText(folder.path() / "stderr.txt");
+  }
+}
+
+}  // namespace
