@@ -15,16 +15,14 @@ inline constexpr int kMaxX = 639;
 inline constexpr int kMaxY = 399;
 inline constexpr int kBytesPerRow = 80;
 
-inline constexpr auto kRowOffsetTable =
-    hercules::MakeRowOffsetTable<kMaxY + 1, kBytesPerRow>();
+inline constexpr auto kRowOffsetTable = hercules::MakeRowOffsetTable<kMaxY + 1, kBytesPerRow>();
 
-inline constexpr hercules::BankedLayout kAtt6300Layout = {
-    kMaxX,
-    kMaxY,
-    kBytesPerRow,
-    hercules::DownWrap(kBytesPerRow),
-    hercules::UpWrap(kBytesPerRow),
-    kRowOffsetTable.data()};
+inline constexpr hercules::BankedLayout kAtt6300Layout = {kMaxX,
+                                                          kMaxY,
+                                                          kBytesPerRow,
+                                                          hercules::DownWrap(kBytesPerRow),
+                                                          hercules::UpWrap(kBytesPerRow),
+                                                          kRowOffsetTable.data()};
 
 static_assert(hercules::DownWrap(kBytesPerRow) == 0x8050 &&
               hercules::UpWrap(kBytesPerRow) == 0x7FB0);

@@ -70,11 +70,11 @@ void Close(DisplayDriver& driver) {
   if (host.set_text_cursor != nullptr) host.set_text_cursor(state.saved_page, 0, 0);
 }
 
-const AdapterLayer kHerculesLayer = MonochromeAdapterLayer(
-    AdapterConstants{kMaxX, kMaxY, kMaxX + 1, kBytesPerRow,
-                     "Hercules Graphics Card 720x348 monochrome", "   V3.01    2-JAN-88\r\n",
-                     kMonochromeColorMap},
-    Open, Close);
+const AdapterLayer kHerculesLayer =
+    MonochromeAdapterLayer(AdapterConstants{kMaxX, kMaxY, kMaxX + 1, kBytesPerRow,
+                                            "Hercules Graphics Card 720x348 monochrome",
+                                            "   V3.01    2-JAN-88\r\n", kMonochromeColorMap},
+                           Open, Close);
 
 }  // namespace
 

@@ -47,9 +47,12 @@ inline constexpr int kBytesPerRow = 90;
 
 inline constexpr auto kRowOffsetTable = MakeRowOffsetTable<kMaxY + 1, kBytesPerRow>();
 
-inline constexpr BankedLayout kHerculesLayout = {
-    kMaxX,      kMaxY, kBytesPerRow, DownWrap(kBytesPerRow), UpWrap(kBytesPerRow),
-    kRowOffsetTable.data()};
+inline constexpr BankedLayout kHerculesLayout = {kMaxX,
+                                                 kMaxY,
+                                                 kBytesPerRow,
+                                                 DownWrap(kBytesPerRow),
+                                                 UpWrap(kBytesPerRow),
+                                                 kRowOffsetTable.data()};
 
 static_assert(DownWrap(kBytesPerRow) == 0x805A && UpWrap(kBytesPerRow) == 0x7FA6);
 static_assert(kRowOffsetTable[kMaxY] + kMaxX / 8 == 0x7E95);

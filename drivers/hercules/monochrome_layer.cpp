@@ -54,8 +54,7 @@ constexpr std::array<std::uint8_t, kMaxRowBytes> kAllOnes = [] {
 // the bus's load-and-store forms are plain stores here.
 class Card {
  public:
-  explicit Card(DisplayDriver& driver)
-      : layout_(*State(driver).layout), bus_(*State(driver).bus) {}
+  explicit Card(DisplayDriver& driver) : layout_(*State(driver).layout), bus_(*State(driver).bus) {}
 
   const BankedLayout& layout() const { return layout_; }
   std::uint16_t Row(int y) const { return layout_.row_offsets[y]; }
@@ -99,7 +98,9 @@ class Card {
     const int right_byte = x2 >> 3;
     const auto left_mask = static_cast<std::uint8_t>(0xFF >> (x1 & 7));
     const auto right_mask = static_cast<std::uint8_t>(0xFF << (7 - (x2 & 7)));
-    const auto at = [row_offset](int byte) { return static_cast<std::uint16_t>(row_offset + byte); };
+    const auto at = [row_offset](int byte) {
+      return static_cast<std::uint16_t>(row_offset + byte);
+    };
     if (left_byte == right_byte) {
       Change(at(left_byte), static_cast<std::uint8_t>(left_mask & right_mask), operation);
       return;
@@ -207,8 +208,8 @@ void Bitmap(DisplayDriver& driver, int x, int y, const std::uint8_t* first, int 
       }
       shifted[static_cast<std::size_t>(j - first_byte)] = value;
     }
-    card.ChangeBytes(static_cast<std::uint16_t>(offset + first_column + first_byte),
-                     shifted.data(), last_byte - first_byte + 1, operation);
+    card.ChangeBytes(static_cast<std::uint16_t>(offset + first_column + first_byte), shifted.data(),
+                     last_byte - first_byte + 1, operation);
     offset = card.Down(offset);
   }
 }
@@ -344,9 +345,8 @@ void ReadRows(DisplayDriver& driver, int first_row, int row_count, std::uint8_t*
 AdapterLayer MonochromeAdapterLayer(const AdapterConstants& constants, OpenAdapter open,
                                     CloseAdapter close) {
   return AdapterLayer{
-      constants,    open,       close,      SelectPen,      Plot,     HorizontalRun,
-      VerticalRun,  Line,       Rectangle,  Bitmap,         Glyph,    ShowCursorAt,
-      HideCursor,   SaveRegion, RestoreRegion, ReadRows,
+      constants, open,   close, SelectPen,    Plot,       HorizontalRun, VerticalRun,   Line,
+      Rectangle, Bitmap, Glyph, ShowCursorAt, HideCursor, SaveRegion,    RestoreRegion, ReadRows,
   };
 }
 

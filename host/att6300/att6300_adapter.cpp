@@ -73,8 +73,9 @@ void Att6300Adapter::SetMode40h() {
 }
 
 void Att6300Adapter::Render(Frame& frame) const {
-  hercules::RenderBitmap(memory_.Bytes(0), kMemoryBytes, kScreenWidth, kScreenHeight,
-                         [](int y) { return std::uint32_t{RowStart(y)}; }, frame);
+  hercules::RenderBitmap(
+      memory_.Bytes(0), kMemoryBytes, kScreenWidth, kScreenHeight,
+      [](int y) { return std::uint32_t{RowStart(y)}; }, frame);
 }
 
 std::uint64_t Att6300Adapter::generation() const {

@@ -14,9 +14,9 @@ inline constexpr int kCrtcRegisterCount = 18;
 
 // What the registers say about the picture.
 struct CrtGeometry {
-  int characters_across = 0;    // R1: horizontal displayed, in character clocks
-  int rows_down = 0;            // R6: vertical displayed, in character rows
-  int scan_lines_per_row = 1;   // R9 + 1: maximum scan line address, plus one
+  int characters_across = 0;        // R1: horizontal displayed, in character clocks
+  int rows_down = 0;                // R6: vertical displayed, in character rows
+  int scan_lines_per_row = 1;       // R9 + 1: maximum scan line address, plus one
   std::uint16_t start_address = 0;  // R12 (high 6 bits), R13 (low 8): first character
 };
 

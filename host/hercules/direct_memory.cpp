@@ -69,10 +69,10 @@ void DirectVideoMemory::ReadBytes(std::uint16_t offset, std::uint8_t* destinatio
   }
 }
 
-void DirectVideoMemory::Copy(std::uint16_t destination, std::uint16_t source,
-                             std::uint16_t count) {
+void DirectVideoMemory::Copy(std::uint16_t destination, std::uint16_t source, std::uint16_t count) {
   for (std::uint32_t i = 0; i < count; ++i) {
-    Write(static_cast<std::uint16_t>(destination + i), Read(static_cast<std::uint16_t>(source + i)));
+    Write(static_cast<std::uint16_t>(destination + i),
+          Read(static_cast<std::uint16_t>(source + i)));
   }
 }
 

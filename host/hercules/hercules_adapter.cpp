@@ -37,8 +37,8 @@ std::uint64_t CardGeneration(void* context) { return Card(context).generation();
 
 // The 6845 values a monochrome card is started with: 80 x 25 cells of
 // 9 x 14 dots.
-constexpr std::array<std::uint8_t, 13> kStartCrtcValues = {
-    0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C, 0x00};
+constexpr std::array<std::uint8_t, 13> kStartCrtcValues = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19,
+                                                           0x19, 0x02, 0x0D, 0x0B, 0x0C, 0x00};
 constexpr std::uint8_t kStartModeControl = 0x29;  // text, video on, blinking
 
 constexpr std::uint32_t kWindowBytes = 0x10000;
@@ -153,28 +153,25 @@ void HerculesAdapter::Render(Frame& frame) const {
   if (state.picture == Picture::kText) {
     const std::uint32_t first =
         state.page_offset + (2u * g.start_address) % static_cast<std::uint32_t>(kTextBytesPerPage);
-    RenderText(window, kWindowBytes, first, g.characters_across, g.rows_down,
-               g.scan_lines_per_row, frame);
+    RenderText(window, kWindowBytes, first, g.characters_across, g.rows_down, g.scan_lines_per_row,
+               frame);
     return;
   }
   const std::uint32_t page = state.page_offset;
   const int lines = g.scan_lines_per_row;
   const int across = g.characters_across;
   const std::uint16_t start = g.start_address;
-  RenderBitmap(window, kWindowBytes, width, height,
-               [&](int y) {
-                 const std::uint32_t row_start =
-                     (2u * (start + static_cast<std::uint32_t>(across * (y / lines)))) %
-                     kBankBytes;
-                 return page + kBankBytes * static_cast<std::uint32_t>((y % lines) & 3) +
-                        row_start;
-               },
-               frame);
+  RenderBitmap(
+      window, kWindowBytes, width, height,
+      [&](int y) {
+        const std::uint32_t row_start =
+            (2u * (start + static_cast<std::uint32_t>(across * (y / lines)))) % kBankBytes;
+        return page + kBankBytes * static_cast<std::uint32_t>((y % lines) & 3) + row_start;
+      },
+      frame);
 }
 
-std::uint64_t HerculesAdapter::generation() const {
-  return generation_ + MonochromeGeneration();
-}
+std::uint64_t HerculesAdapter::generation() const { return generation_ + MonochromeGeneration(); }
 
 HerculesAdapter& TheHerculesAdapter() {
   static HerculesAdapter adapter;

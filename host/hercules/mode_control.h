@@ -16,9 +16,9 @@ struct ModeControl {
 };
 
 struct ConfigurationSwitch {
-  bool allow_graphics = false;     // bit 0: bit 1 of the mode control port takes effect
-  bool map_second_page = false;    // bit 1: the page at 8000h is in the memory map,
-                                   // and bit 7 of the mode control port takes effect
+  bool allow_graphics = false;   // bit 0: bit 1 of the mode control port takes effect
+  bool map_second_page = false;  // bit 1: the page at 8000h is in the memory map,
+                                 // and bit 7 of the mode control port takes effect
 };
 
 inline constexpr std::uint16_t kModeControlPort = 0x3B8;

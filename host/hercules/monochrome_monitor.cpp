@@ -85,8 +85,7 @@ void RenderText(const std::uint8_t* bytes, std::uint32_t window_bytes, std::uint
       static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      const std::uint32_t cell =
-          first + 2u * static_cast<std::uint32_t>(row * columns + column);
+      const std::uint32_t cell = first + 2u * static_cast<std::uint32_t>(row * columns + column);
       const std::uint8_t code = bytes[cell % window_bytes];
       const CellLook look = LookOf(bytes[(cell + 1) % window_bytes]);
       const Glyph& glyph = GlyphOf(code);
@@ -94,11 +93,11 @@ void RenderText(const std::uint8_t* bytes, std::uint32_t window_bytes, std::uint
       for (int y = 0; y < cell_height; ++y) {
         std::uint8_t bits = y < kGlyphHeight ? glyph[static_cast<std::size_t>(y)] : 0;
         if (look.underline && y == kUnderlineRow) bits = 0xFF;
-        std::uint32_t* out =
-            &frame.pixels[static_cast<std::size_t>(row * cell_height + y) *
-                              static_cast<std::size_t>(frame.width) +
-                          static_cast<std::size_t>(column * kCellWidth)];
-        for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) != 0 ? look.foreground : look.background;
+        std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(row * cell_height + y) *
+                                               static_cast<std::size_t>(frame.width) +
+                                           static_cast<std::size_t>(column * kCellWidth)];
+        for (int x = 0; x < 8; ++x)
+          out[x] = (bits & (0x80 >> x)) != 0 ? look.foreground : look.background;
         out[8] = line_drawing && (bits & 1) != 0 ? look.foreground : look.background;
       }
     }

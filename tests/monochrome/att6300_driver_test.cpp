@@ -29,8 +29,8 @@ TEST_P(Att6300Switch, OpenSetsMode40hWhichClearsTheScreen) {
   ASSERT_EQ(Open(), 0);
   EXPECT_EQ(recorder_->events, (std::vector<Event>{BiosMode(0x40)})) << Describe(recorder_->events);
   EXPECT_TRUE(std::all_of(window, window + 0x8000, [](std::uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::all_of(window + 0x8000, window + 0x10000,
-                          [](std::uint8_t b) { return b == 0x5A; }));
+  EXPECT_TRUE(
+      std::all_of(window + 0x8000, window + 0x10000, [](std::uint8_t b) { return b == 0x5A; }));
   EXPECT_EQ(host::GetVideoMode(), 0x40);
   EXPECT_EQ(host::CurrentVideoOutput().context, &host::att6300::TheAtt6300Adapter());
   const host::Frame frame = host::RenderCurrentFrame();

@@ -76,14 +76,12 @@ TEST_P(Monochrome, PixelsLandInTheirBankAtTheirRowOffset) {
     std::uint16_t offset;
     std::uint8_t bit;
   };
-  const std::vector<Case> hercules = {{0, 0, 0x0000, 0x80},  {0, 1, 0x2000, 0x80},
-                                      {0, 4, 90, 0x80},      {13, 6, 0x405B, 0x04},
-                                      {7, 3, 0x6000, 0x01},  {719, 347, 0x7E95, 0x01},
-                                      {0, 347, 0x7E3C, 0x80}};
-  const std::vector<Case> att6300 = {{0, 0, 0x0000, 0x80},  {0, 1, 0x2000, 0x80},
-                                     {0, 4, 80, 0x80},      {13, 6, 0x4051, 0x04},
-                                     {7, 3, 0x6000, 0x01},  {639, 399, 0x7F3F, 0x01},
-                                     {0, 399, 0x7EF0, 0x80}};
+  const std::vector<Case> hercules = {
+      {0, 0, 0x0000, 0x80}, {0, 1, 0x2000, 0x80},     {0, 4, 90, 0x80},      {13, 6, 0x405B, 0x04},
+      {7, 3, 0x6000, 0x01}, {719, 347, 0x7E95, 0x01}, {0, 347, 0x7E3C, 0x80}};
+  const std::vector<Case> att6300 = {
+      {0, 0, 0x0000, 0x80}, {0, 1, 0x2000, 0x80},     {0, 4, 80, 0x80},      {13, 6, 0x4051, 0x04},
+      {7, 3, 0x6000, 0x01}, {639, 399, 0x7F3F, 0x01}, {0, 399, 0x7EF0, 0x80}};
   const std::uint8_t* window = geometry().Window();
   for (const Case& c : GetParam() == Card::kHercules ? hercules : att6300) {
     Words(DriverFunction::kClearRect, {0, 0, max_x(), max_y()});
@@ -192,7 +190,8 @@ TEST_P(Monochrome, TheXorModesToggleAndTwiceRestore) {
   Words(DriverFunction::kFillRect, {0, 0, 200, 100});
   Text("under", 210, 50);
   const Bits background = Screen();
-  for (const DriverFunction mode : {DriverFunction::kSetXorMode, DriverFunction::kSetHighlightMode}) {
+  for (const DriverFunction mode :
+       {DriverFunction::kSetXorMode, DriverFunction::kSetHighlightMode}) {
     Words(mode);
     Words(DriverFunction::kSetColor, {3});
     Words(DriverFunction::kFillRect, {190, 90, 230, 130});
@@ -208,8 +207,8 @@ TEST_P(Monochrome, TheXorModesToggleAndTwiceRestore) {
       Words(DriverFunction::kDrawEllipse, {150, 90, 60, 30, 1});
       Text("XOR twice", 180, 40);
       Words(DriverFunction::kMoveTo, {197, 61});
-      Call(DriverFunction::kDrawBitmap, {Pointer(kBitmap), Word(3), Word(2), Word(0), Word(0),
-                                          Word(15), Word(2), Word(0)});
+      Call(DriverFunction::kDrawBitmap,
+           {Pointer(kBitmap), Word(3), Word(2), Word(0), Word(0), Word(15), Word(2), Word(0)});
       Words(DriverFunction::kDrawGrid, {10});
     };
     scene();
@@ -241,8 +240,10 @@ TEST_P(Monochrome, ClearRectDarkensInAnyModeWithAnyColour) {
     DriverFunction mode;
     int colour;
   };
-  const Case cases[] = {{DriverFunction::kSetNormalMode, 15}, {DriverFunction::kSetNormalMode, 0},
-                        {DriverFunction::kSetXorMode, 15},    {DriverFunction::kSetXorMode, 0},
+  const Case cases[] = {{DriverFunction::kSetNormalMode, 15},
+                        {DriverFunction::kSetNormalMode, 0},
+                        {DriverFunction::kSetXorMode, 15},
+                        {DriverFunction::kSetXorMode, 0},
                         {DriverFunction::kSetHighlightMode, 7}};
   for (const Case& c : cases) {
     Words(DriverFunction::kSetNormalMode);
@@ -250,8 +251,8 @@ TEST_P(Monochrome, ClearRectDarkensInAnyModeWithAnyColour) {
     Words(c.mode);
     Words(DriverFunction::kSetColor, {c.colour});
     Words(DriverFunction::kClearRect, {3, 2, 17, 9});
-    Words(DriverFunction::kClearRect, {30, 5, 30, 40});   // one column
-    Words(DriverFunction::kClearRect, {40, 6, 100, 6});   // one row, whole bytes between
+    Words(DriverFunction::kClearRect, {30, 5, 30, 40});  // one column
+    Words(DriverFunction::kClearRect, {40, 6, 100, 6});  // one row, whole bytes between
     Bits expected = Blank();
     expected.Rect(0, 0, max_x(), max_y());
     expected.Rect(3, 2, 17, 9, false);
@@ -317,9 +318,10 @@ TEST_P(Monochrome, TheLargestSavedRegionComesBackUnchanged) {
   ASSERT_NE(buffer, nullptr);
   const std::uint8_t* window = geometry().Window();
   for (int row = 0; row < rows; ++row) {
-    ASSERT_EQ(std::memcmp(buffer + row * geometry().bytes_per_row, window + geometry().RowStart(row),
-                          static_cast<std::size_t>(geometry().bytes_per_row)),
-              0)
+    ASSERT_EQ(
+        std::memcmp(buffer + row * geometry().bytes_per_row, window + geometry().RowStart(row),
+                    static_cast<std::size_t>(geometry().bytes_per_row)),
+        0)
         << "row " << row << " of the saved image";
   }
   Words(DriverFunction::kClearRect, {0, 0, max_x(), max_y()});
@@ -377,9 +379,9 @@ TEST_P(Monochrome, ReadScreenRowsCopiesRowsUpToTheLastAndClearsTheRest) {
       }
     }
     const auto end = static_cast<std::size_t>(c.count * bytes);
-    EXPECT_TRUE(std::all_of(buffer + end, buffer + drivers::kWorkBufferBytes,
-                            [](std::uint8_t b) { return b == 0xEE; }))
-        << "bytes written past the image";
+    EXPECT_TRUE(std::all_of(buffer + end, buffer + drivers::kWorkBufferBytes, [](std::uint8_t b) {
+      return b == 0xEE;
+    })) << "bytes written past the image";
   }
 }
 

@@ -31,9 +31,7 @@ std::uint8_t CanaryByte(std::uint32_t offset) {
 
 std::uint8_t* CardGeometry::Window() const { return host::ArenaAddress(segment); }
 
-const CardGeometry& GeometryOf(Card card) {
-  return card == Card::kHercules ? kHercules : kAtt6300;
-}
+const CardGeometry& GeometryOf(Card card) { return card == Card::kHercules ? kHercules : kAtt6300; }
 
 void PrintTo(Card card, std::ostream* out) { *out << GeometryOf(card).name; }
 
@@ -84,10 +82,9 @@ EventRecorder::~EventRecorder() {
 void EventRecorder::Wrap(Wrapped& wrapped, const host::AdapterBus& inner) {
   wrapped.inner = &inner;
   wrapped.recorder = this;
-  wrapped.bus = host::AdapterBus{&wrapped,          RecordPort,       ForwardPortIn,
-                                 ForwardRead,       ForwardWrite,     ForwardReadWrite,
-                                 ForwardReadWriteRun, ForwardReadWriteBytes, ForwardCopy,
-                                 ForwardReadBytes};
+  wrapped.bus = host::AdapterBus{
+      &wrapped,         RecordPort,          ForwardPortIn,         ForwardRead, ForwardWrite,
+      ForwardReadWrite, ForwardReadWriteRun, ForwardReadWriteBytes, ForwardCopy, ForwardReadBytes};
 }
 
 drivers::HostServices EventRecorder::Services(std::uint16_t driver_block) const {
@@ -134,8 +131,8 @@ void EventRecorder::ForwardCopy(void* context, std::uint16_t destination, std::u
   const host::AdapterBus& inner = *static_cast<Wrapped*>(context)->inner;
   inner.copy(inner.context, destination, source, count);
 }
-void EventRecorder::ForwardReadBytes(void* context, std::uint16_t offset,
-                                     std::uint8_t* destination, std::uint16_t count) {
+void EventRecorder::ForwardReadBytes(void* context, std::uint16_t offset, std::uint8_t* destination,
+                                     std::uint16_t count) {
   const host::AdapterBus& inner = *static_cast<Wrapped*>(context)->inner;
   inner.read_bytes(inner.context, offset, destination, count);
 }
@@ -219,8 +216,7 @@ void MonochromeDriverTest::SetUp() {
   recorder_ = std::make_unique<EventRecorder>();
   drivers_ = std::make_shared<Drivers>();
   if (GetParam() == Card::kHercules) {
-    drivers_->hercules =
-        std::make_unique<drivers::hercules::HerculesDriver>(recorder_->Services());
+    drivers_->hercules = std::make_unique<drivers::hercules::HerculesDriver>(recorder_->Services());
   } else {
     drivers_->att6300 = std::make_unique<drivers::att6300::Att6300Driver>(recorder_->Services());
   }

@@ -47,8 +47,7 @@ struct CardGeometry {
   }
   // Whether a byte of the card's 64 KiB window is shown on the screen.
   bool Displayed(std::uint32_t offset) const {
-    return offset < 0x8000 &&
-           static_cast<int>(offset & 0x1FFF) < rows_per_bank() * bytes_per_row;
+    return offset < 0x8000 && static_cast<int>(offset & 0x1FFF) < rows_per_bank() * bytes_per_row;
   }
   std::uint8_t* Window() const;  // the 64 KiB from the card's segment on
 };
@@ -100,8 +99,8 @@ class EventRecorder {
   static void ForwardReadWrite(void* context, std::uint16_t offset, std::uint8_t value);
   static void ForwardReadWriteRun(void* context, std::uint16_t offset, std::uint8_t value,
                                   std::uint16_t count);
-  static void ForwardReadWriteBytes(void* context, std::uint16_t offset,
-                                    const std::uint8_t* values, std::uint16_t count);
+  static void ForwardReadWriteBytes(void* context, std::uint16_t offset, const std::uint8_t* values,
+                                    std::uint16_t count);
   static void ForwardCopy(void* context, std::uint16_t destination, std::uint16_t source,
                           std::uint16_t count);
   static void ForwardReadBytes(void* context, std::uint16_t offset, std::uint8_t* destination,

@@ -54,8 +54,13 @@ void WriteConfiguration(const path& folder, const DriverCase& driver, const std:
 }
 
 std::vector<std::string> Headless() {
-  return {"RACOD_VIDEO=headless", "RACOD_CLOCK=",  "DISPLAY=", "WAYLAND_DISPLAY=",
-          "RACOD_KEYS=",          "RACOD_SCREENSHOT=start.png", "RACOD_NOW=2026-01-02T03:04:05"};
+  return {"RACOD_VIDEO=headless",
+          "RACOD_CLOCK=",
+          "DISPLAY=",
+          "WAYLAND_DISPLAY=",
+          "RACOD_KEYS=",
+          "RACOD_SCREENSHOT=start.png",
+          "RACOD_NOW=2026-01-02T03:04:05"};
 }
 
 std::string GoldenPath(const std::string& name) {
@@ -120,7 +125,8 @@ TEST(MonochromeStart, TreskShowsItsFirstWorksheetWithEachDriverInEitherColour) {
   for (const DriverCase& driver : kDrivers) {
     SCOPED_TRACE(driver.file);
     std::string console;
-    const std::optional<host::Frame> white = StartHeadless(RACOD_TRESK_PATH, driver, "white", console);
+    const std::optional<host::Frame> white =
+        StartHeadless(RACOD_TRESK_PATH, driver, "white", console);
     EXPECT_NE(console.find("Loading \"Racod\\" + driver.file + "\""), std::string::npos) << console;
     ASSERT_TRUE(white.has_value()) << "no screenshot";
     EXPECT_EQ(white->width, driver.width);
@@ -139,7 +145,8 @@ TEST(MonochromeStart, TreskShowsItsFirstWorksheetWithEachDriverInEitherColour) {
     ASSERT_TRUE(golden.has_value()) << "missing golden";
     EXPECT_EQ(e2e::FirstDifference(*white, *golden), "");
 
-    const std::optional<host::Frame> amber = StartHeadless(RACOD_TRESK_PATH, driver, "amber", console);
+    const std::optional<host::Frame> amber =
+        StartHeadless(RACOD_TRESK_PATH, driver, "amber", console);
     ASSERT_TRUE(amber.has_value());
     EXPECT_EQ(LitPixels(*amber, kAmber), lit);
   }
@@ -156,8 +163,8 @@ TEST(MonochromeStart, ParsmithKeepsBothBannersOnTheScreen) {
     ASSERT_EQ(shot->height, driver.height);
     const std::vector<bool> lit = LitPixels(*shot, kAmber);
     const std::vector<bool> top(lit.begin(), lit.begin() + driver.width * 30);
-    EXPECT_EQ(top, BannerRows(driver.width, "Parsmith Part Library Editor  Version 1.00",
-                              driver.banner));
+    EXPECT_EQ(
+        top, BannerRows(driver.width, "Parsmith Part Library Editor  Version 1.00", driver.banner));
     const std::optional<host::Frame> golden = Golden("parsmith-start-" + driver.golden, *shot);
     ASSERT_TRUE(golden.has_value()) << "missing golden";
     EXPECT_EQ(e2e::FirstDifference(*shot, *golden), "");
@@ -184,15 +191,16 @@ TEST(MonochromeStart, TreskInAWindowShowsTheSamePicture) {
                                    "detect_leaks=0";
   for (const DriverCase& driver : kDrivers) {
     SCOPED_TRACE(driver.file);
-    const std::optional<host::Frame> golden = host::ReadPng(GoldenPath("tresk-start-" + driver.golden));
+    const std::optional<host::Frame> golden =
+        host::ReadPng(GoldenPath("tresk-start-" + driver.golden));
     ASSERT_TRUE(golden.has_value()) << "missing golden";
     e2e::Folder folder;
     e2e::Folder tools;
     WriteConfiguration(folder.path(), driver, "white");
     e2e::Child program = e2e::Start(
         {RACOD_TRESK_PATH, "/M"},
-        {display.Setting(), "RACOD_VIDEO=window", "RACOD_CLOCK=", "RACOD_KEYS=",
-         "RACOD_SCREENSHOT=", "SDL_AUDIODRIVER=dummy", asan_options},
+        {display.Setting(), "RACOD_VIDEO=window",
+         "RACOD_CLOCK=", "RACOD_KEYS=", "RACOD_SCREENSHOT=", "SDL_AUDIODRIVER=dummy", asan_options},
         folder.path());
     ASSERT_GT(program.pid, 0);
     const auto tool = [&](const std::vector<std::string>& argv) {

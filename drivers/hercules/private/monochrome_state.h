@@ -11,9 +11,9 @@
 namespace drivers::hercules {
 
 struct MonochromeState {
-  const BankedLayout* layout = nullptr;  // the screen's geometry
+  const BankedLayout* layout = nullptr;   // the screen's geometry
   const host::AdapterBus* bus = nullptr;  // the card
-  std::uint8_t saved_mode = 3;  // video mode and page found at OpenGraphics
+  std::uint8_t saved_mode = 3;            // video mode and page found at OpenGraphics
   std::uint8_t saved_page = 0;
   // The cursor background: its start offset, bytes per row (1 or 2), rows,
   // and the bytes row after row.
