@@ -1,42 +1,13 @@
-// The loadable module HERCDRV.DRV: its entry and its dispatcher.
+// The loadable module HERCDRV.DRV: its entry.
 //
 // The module links only the drivers' own code. Everything of the machine
 // (memory, video BIOS, timer vector, the card) comes through the
 // HostServices the host passes to the entry.
-#include "drivers/common/dispatcher.h"
-#include "drivers/common/driver_interface.h"
-#include "drivers/common/host_services.h"
+#include "drivers/common/module_entry.h"
 #include "drivers/hercules/hercules_driver.h"
 
-namespace {
-
-// The loaded driver. It lives until the next load replaces it and is never
-// destroyed at exit, when the host it would call back may already be gone.
-drivers::hercules::HerculesDriver* g_driver = nullptr;
-
-drivers::DriverResult HerculesDispatcher(std::uint16_t function, const drivers::DriverArg* args,
-                                         std::size_t arg_count) {
-  if (g_driver == nullptr) return {};
-  return drivers::Dispatch(g_driver->driver(), function, args, arg_count);
-}
-
-}  // namespace
-
-// Fills the record with interface version 11 and the dispatcher, and shrinks
-// the block the host loaded the driver into to what the driver keeps. A host
-// that gives no services, or no Hercules card, gets an untouched record,
-// which it refuses.
 extern "C" __attribute__((visibility("default"))) std::uint16_t RacodDriverEntry(
     drivers::DriverEntryRecord* record, const drivers::HostServices* services) {
-  if (record == nullptr || services == nullptr || services->hercules == nullptr) return 0;
-  delete g_driver;  // a second load starts afresh (and closes a driver left open)
-  g_driver = new drivers::hercules::HerculesDriver(*services);
-  const std::uint16_t kept = drivers::hercules::HerculesDriver::ResidentParagraphs();
-  if (services->driver_block_segment != 0) {
-    host::DosError error;
-    services->resize(services->driver_block_segment, kept, error);
-  }
-  record->DriverInterfaceVersion = drivers::kDriverInterfaceVersion;
-  record->Dispatcher = HerculesDispatcher;
-  return kept;
+  return drivers::ModuleEntry<drivers::hercules::HerculesDriver>::Enter(
+      record, services, services != nullptr ? services->hercules : nullptr);
 }
