@@ -196,13 +196,13 @@ TEST_F(Suspend, TheInterpreterStartsOnceItIsThere) {
   });
   Script("{!WAIT 1}x");
   StdoutCapture capture;
-  ui::RunCommandInterpreter("/C PSPICE");
+  ui::RunCommandInterpreter("/C SIMULATE");
   host::SetWaitHandler(nullptr);
   EXPECT_EQ(capture.Text(),
             "\r\nPlease insert a disk containing COMMAND.COM into drive /\r\n"
             "Esc returns to the editor."
             "\r\ntype any key to continue...\r\n");
-  EXPECT_EQ(ReadFile(folder_ / "out.txt"), "PROMPT=$N$G$G\nARG=-c\nARG=PSPICE\n");
+  EXPECT_EQ(ReadFile(folder_ / "out.txt"), "PROMPT=$N$G$G\nARG=-c\nARG=SIMULATE\n");
   ExpectScreenBack();
 }
 
