@@ -1,11 +1,7 @@
 #include "shell/startup.h"
 
 #include "host/machine.h"
-#include "host/att6300/att6300_adapter.h"
-#include "host/ega/ega_adapter.h"
-#include "host/hercules/hercules_adapter.h"
 #include "host/memory_arena.h"
-#include "host/screen/screen.h"
 #include "shell/host_session.h"
 #include "shell/interaction_setup.h"
 #include "shell/initialise.h"
@@ -46,12 +42,7 @@ void StartProgram(const ProgramProfile& profile, std::string_view command_tail,
 
 void RunProgram(const ProgramProfile& profile, int argc, char** argv) {
   const std::uint16_t program = BootMachine();
-  // The adapter and the screen before the first console output (unless the
-  // machine's boot did it), and the key script before any real key.
-  host::InstallEgaAdapter();
-  host::InstallHerculesAdapter();
-  host::InstallAtt6300Adapter();
-  if (host::ActiveScreen() == host::ScreenKind::kNone) host::StartScreen();
+  // The key script before any real key.
   LoadKeyScriptFromEnvironment();
   StartProgram(profile, CommandTailFromArguments(argc, argv), program);
   ConnectInteraction();
