@@ -7,29 +7,6 @@ namespace {
 
 Att6300Adapter& Card(void* context) { return *static_cast<Att6300Adapter*>(context); }
 
-// No port of the card is decoded.
-void BusPortOut(void*, std::uint16_t, std::uint8_t) {}
-std::uint8_t BusPortIn(void*, std::uint16_t) { return 0xFF; }
-
-std::uint8_t BusRead(void* context, std::uint16_t offset) { return Card(context).Read(offset); }
-void BusWrite(void* context, std::uint16_t offset, std::uint8_t value) {
-  Card(context).Write(offset, value);
-}
-void BusWriteRun(void* context, std::uint16_t offset, std::uint8_t value, std::uint16_t count) {
-  Card(context).WriteRun(offset, value, count);
-}
-void BusWriteBytes(void* context, std::uint16_t offset, const std::uint8_t* values,
-                   std::uint16_t count) {
-  Card(context).WriteBytes(offset, values, count);
-}
-void BusCopy(void* context, std::uint16_t destination, std::uint16_t source, std::uint16_t count) {
-  Card(context).Copy(destination, source, count);
-}
-void BusReadBytes(void* context, std::uint16_t offset, std::uint8_t* destination,
-                  std::uint16_t count) {
-  Card(context).ReadBytes(offset, destination, count);
-}
-
 void RenderCard(void* context, Frame& frame) { Card(context).Render(frame); }
 std::uint64_t CardGeneration(void* context) { return Card(context).generation(); }
 
@@ -42,8 +19,7 @@ void ActivateMode40h(std::uint8_t) {
 }  // namespace
 
 Att6300Adapter::Att6300Adapter() {
-  bus_ = AdapterBus{this,     BusPortOut,  BusPortIn,     BusRead, BusWrite,
-                    BusWrite, BusWriteRun, BusWriteBytes, BusCopy, BusReadBytes};
+  bus_ = PlainMemoryBus(this);
 }
 
 void Att6300Adapter::Write(std::uint16_t offset, std::uint8_t value) {

@@ -42,3 +42,50 @@ struct AdapterBus {
 };
 
 }  // namespace host
+
+namespace host {
+
+// The bus of a card whose memory has no latches, so a load before a store
+// changes nothing: `Card` provides Read, Write, WriteRun, WriteBytes, Copy
+// and ReadBytes over its window, and PortOut/PortIn when it decodes ports
+// (a card without them ignores OUT and reads FFh from every port).
+template <typename Card>
+AdapterBus PlainMemoryBus(Card* card) {
+  AdapterBus bus;
+  bus.context = card;
+  if constexpr (requires(Card& c) { c.PortOut(std::uint16_t{}, std::uint8_t{}); }) {
+    bus.port_out = [](void* context, std::uint16_t port, std::uint8_t value) {
+      static_cast<Card*>(context)->PortOut(port, value);
+    };
+    bus.port_in = [](void* context, std::uint16_t port) {
+      return static_cast<Card*>(context)->PortIn(port);
+    };
+  } else {
+    bus.port_out = [](void*, std::uint16_t, std::uint8_t) {};
+    bus.port_in = [](void*, std::uint16_t) -> std::uint8_t { return 0xFF; };
+  }
+  bus.read = [](void* context, std::uint16_t offset) {
+    return static_cast<Card*>(context)->Read(offset);
+  };
+  bus.write = [](void* context, std::uint16_t offset, std::uint8_t value) {
+    static_cast<Card*>(context)->Write(offset, value);
+  };
+  bus.read_write = bus.write;
+  bus.read_write_run = [](void* context, std::uint16_t offset, std::uint8_t value,
+                          std::uint16_t count) {
+    static_cast<Card*>(context)->WriteRun(offset, value, count);
+  };
+  bus.read_write_bytes = [](void* context, std::uint16_t offset, const std::uint8_t* values,
+                            std::uint16_t count) {
+    static_cast<Card*>(context)->WriteBytes(offset, values, count);
+  };
+  bus.copy = [](void* context, std::uint16_t destination, std::uint16_t source,
+                std::uint16_t count) { static_cast<Card*>(context)->Copy(destination, source, count); };
+  bus.read_bytes = [](void* context, std::uint16_t offset, std::uint8_t* destination,
+                      std::uint16_t count) {
+    static_cast<Card*>(context)->ReadBytes(offset, destination, count);
+  };
+  return bus;
+}
+
+}  // namespace host

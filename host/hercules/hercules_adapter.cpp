@@ -9,29 +9,6 @@ namespace {
 
 HerculesAdapter& Card(void* context) { return *static_cast<HerculesAdapter*>(context); }
 
-void BusPortOut(void* context, std::uint16_t port, std::uint8_t value) {
-  Card(context).PortOut(port, value);
-}
-std::uint8_t BusPortIn(void* context, std::uint16_t port) { return Card(context).PortIn(port); }
-std::uint8_t BusRead(void* context, std::uint16_t offset) { return Card(context).Read(offset); }
-void BusWrite(void* context, std::uint16_t offset, std::uint8_t value) {
-  Card(context).Write(offset, value);
-}
-void BusWriteRun(void* context, std::uint16_t offset, std::uint8_t value, std::uint16_t count) {
-  Card(context).WriteRun(offset, value, count);
-}
-void BusWriteBytes(void* context, std::uint16_t offset, const std::uint8_t* values,
-                   std::uint16_t count) {
-  Card(context).WriteBytes(offset, values, count);
-}
-void BusCopy(void* context, std::uint16_t destination, std::uint16_t source, std::uint16_t count) {
-  Card(context).Copy(destination, source, count);
-}
-void BusReadBytes(void* context, std::uint16_t offset, std::uint8_t* destination,
-                  std::uint16_t count) {
-  Card(context).ReadBytes(offset, destination, count);
-}
-
 void RenderCard(void* context, Frame& frame) { Card(context).Render(frame); }
 std::uint64_t CardGeneration(void* context) { return Card(context).generation(); }
 
@@ -53,8 +30,7 @@ void BlackPicture(int width, int height, Frame& frame) {
 }  // namespace
 
 HerculesAdapter::HerculesAdapter() {
-  bus_ = AdapterBus{this,     BusPortOut,  BusPortIn,     BusRead, BusWrite,
-                    BusWrite, BusWriteRun, BusWriteBytes, BusCopy, BusReadBytes};
+  bus_ = PlainMemoryBus(this);
   Reset();
 }
 
