@@ -17,26 +17,17 @@
 #include "host/memory_arena.h"
 #include "host/screen/screen.h"
 #include "shell/driver_loading.h"
+#include "tests/drivers/driver_fixture.h"
 #include "tests/drivers/test_pattern.h"
 
 namespace {
 
 using drivers::DriverArg;
+using driver_testing::Pointer;
+using driver_testing::Word;
 using drivers::DriverFunction;
 
 volatile std::sig_atomic_t g_stop = 0;
-
-DriverArg Word(int value) {
-  DriverArg arg{};
-  arg.word = static_cast<std::uint16_t>(value);
-  return arg;
-}
-
-DriverArg Pointer(void* address) {
-  DriverArg arg{};
-  arg.pointer = address;
-  return arg;
-}
 
 }  // namespace
 

@@ -187,25 +187,6 @@ std::string BitsDifferences(const Bits& expected, const Bits& actual) {
   return out.str();
 }
 
-DriverArg Word(int value) {
-  DriverArg arg{};
-  arg.word = static_cast<std::uint16_t>(value);
-  return arg;
-}
-
-DriverArg Pointer(const void* address) {
-  DriverArg arg{};
-  arg.pointer = const_cast<void*>(address);
-  return arg;
-}
-
-std::vector<std::uint8_t> Counted(const std::string& text) {
-  std::vector<std::uint8_t> counted(text.size() + 1);
-  counted[0] = static_cast<std::uint8_t>(text.size());
-  std::copy(text.begin(), text.end(), counted.begin() + 1);
-  return counted;
-}
-
 struct MonochromeDriverTest::Drivers {
   std::unique_ptr<drivers::hercules::HerculesDriver> hercules;
   std::unique_ptr<drivers::att6300::Att6300Driver> att6300;

@@ -22,6 +22,7 @@
 #include "drivers/common/dispatcher.h"
 #include "drivers/common/host_services.h"
 #include "host/ega/adapter_bus.h"
+#include "tests/drivers/driver_fixture.h"
 
 namespace monochrome_testing {
 
@@ -136,9 +137,10 @@ Bits ReadBits(const CardGeometry& geometry);
 // neighbourhood of the first difference (expected | actual).
 std::string BitsDifferences(const Bits& expected, const Bits& actual);
 
-DriverArg Word(int value);
-DriverArg Pointer(const void* address);
-std::vector<std::uint8_t> Counted(const std::string& text);
+// The argument helpers of the EGA driver tests serve here too.
+using driver_testing::Counted;
+using driver_testing::Pointer;
+using driver_testing::Word;
 
 // A driver of either card, built from the drivers' sources and called
 // through the same dispatcher table the modules use.
