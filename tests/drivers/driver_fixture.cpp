@@ -11,6 +11,19 @@
 
 namespace driver_testing {
 
+std::vector<MemoryRange> DriverOwnedMemory(const drivers::DisplayDriver& d) {
+  std::vector<MemoryRange> owned;
+  if (d.work_buffer_segment != 0) {
+    owned.push_back({std::size_t{d.work_buffer_segment} * 16,
+                     std::size_t{d.work_buffer_segment} * 16 + drivers::kWorkBufferBytes});
+  }
+  if (d.scale_table.segment != 0) {
+    owned.push_back({std::size_t{d.scale_table.segment} * 16,
+                     std::size_t{d.scale_table.segment} * 16 + d.scale_table.block_words * 2});
+  }
+  return owned;
+}
+
 DriverArg Word(int value) {
   DriverArg arg{};
   arg.word = static_cast<std::uint16_t>(value);

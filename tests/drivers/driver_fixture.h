@@ -32,6 +32,16 @@ inline constexpr int kHeight = 350;
 inline constexpr std::uint16_t kDisplayedBytes = 28000;
 inline constexpr std::uint8_t kTextMode = 3;
 
+// A span of emulated memory, [begin, end) in linear bytes.
+struct MemoryRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool Holds(std::size_t i) const { return i >= begin && i < end; }
+};
+// What a driver may write besides its adapter: its WorkBuffer and ScaleTable
+// blocks, when it has them.
+std::vector<MemoryRange> DriverOwnedMemory(const drivers::DisplayDriver& driver);
+
 DriverArg Word(int value);
 DriverArg Pointer(const void* address);
 // A length-prefixed text.

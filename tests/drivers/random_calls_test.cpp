@@ -192,10 +192,7 @@ class RandomCalls : public driver_testing::EgaDriverTest {
   std::vector<std::uint8_t> bits_ = std::vector<std::uint8_t>(16384);
 };
 
-struct Block {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-};
+using Block = driver_testing::MemoryRange;
 
 TEST_F(RandomCalls, NothingIsWrittenOutsideWhatTheDriverOwns) {
   for (auto& byte : bits_) byte = static_cast<std::uint8_t>(Any());
@@ -206,19 +203,7 @@ TEST_F(RandomCalls, NothingIsWrittenOutsideWhatTheDriverOwns) {
   std::vector<std::uint32_t> planes_before;
   const std::uint8_t* memory = host::ArenaAddress(0, 0);
   const auto planes = [] { return host::ega::TheEgaAdapter().memory().cells(); };
-  const auto blocks = [this] {
-    const drivers::DisplayDriver& d = driver();
-    std::vector<Block> owned;
-    if (d.work_buffer_segment != 0) {
-      owned.push_back({std::size_t{d.work_buffer_segment} * 16,
-                       std::size_t{d.work_buffer_segment} * 16 + drivers::kWorkBufferBytes});
-    }
-    if (d.scale_table.segment != 0) {
-      owned.push_back({std::size_t{d.scale_table.segment} * 16,
-                       std::size_t{d.scale_table.segment} * 16 + d.scale_table.block_words * 2});
-    }
-    return owned;
-  };
+  const auto blocks = [this] { return driver_testing::DriverOwnedMemory(driver()); };
 
   for (int call = 0; call < 6000; ++call) {
     // Open often enough and close seldom, so that most calls draw.

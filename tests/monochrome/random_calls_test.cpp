@@ -23,11 +23,7 @@ namespace {
 constexpr std::size_t kMemoryBytes = 1u << 20;
 constexpr std::uint8_t kProgramCanary = 0xCC;
 
-struct Range {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  bool Holds(std::size_t i) const { return i >= begin && i < end; }
-};
+using Range = driver_testing::MemoryRange;
 
 class RandomCalls : public MonochromeDriverTest {
  protected:
@@ -122,19 +118,7 @@ class RandomCalls : public MonochromeDriverTest {
     }
   }
 
-  std::vector<Range> Owned() {
-    const drivers::DisplayDriver& d = driver();
-    std::vector<Range> owned;
-    if (d.work_buffer_segment != 0) {
-      owned.push_back({std::size_t{d.work_buffer_segment} * 16,
-                       std::size_t{d.work_buffer_segment} * 16 + drivers::kWorkBufferBytes});
-    }
-    if (d.scale_table.segment != 0) {
-      owned.push_back({std::size_t{d.scale_table.segment} * 16,
-                       std::size_t{d.scale_table.segment} * 16 + d.scale_table.block_words * 2});
-    }
-    return owned;
-  }
+  std::vector<Range> Owned() { return driver_testing::DriverOwnedMemory(driver()); }
 
   std::mt19937 random_{11};
   std::vector<std::uint8_t> program_ = std::vector<std::uint8_t>(256, kProgramCanary);
