@@ -9,8 +9,8 @@
 
 namespace editing {
 
-ui::DosStatus NewWorksheet() {
-  const ui::DosStatus status = worksheet::ResetObjectList();
+dos::DosStatus NewWorksheet() {
+  const dos::DosStatus status = worksheet::ResetObjectList();
   if (status != 0) return status;
 
   // Scale 1 and the cursor a little inside the window's middle.
@@ -31,9 +31,9 @@ ui::DosStatus NewWorksheet() {
   return 0;
 }
 
-ui::DosStatus OpenFirstWorksheet() {
+dos::DosStatus OpenFirstWorksheet() {
   BindWorksheetDrawing();
-  const ui::DosStatus status = NewWorksheet();
+  const dos::DosStatus status = NewWorksheet();
   if (status != 0) return status;
   ui::ShowPrompt(kUnnamedWorksheet);
   ui::ClearPrompt();

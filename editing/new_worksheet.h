@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace editing {
 
@@ -13,10 +13,10 @@ inline constexpr std::string_view kUnnamedWorksheet = "<<<Unnamed Worksheet>>>";
 // 1 with the cursor near the top-left of the screen, selects size A with
 // today's date and leaves the worksheet unmodified. Returns the DOS status
 // of obtaining the list's memory (0 when it could).
-ui::DosStatus NewWorksheet();
+dos::DosStatus NewWorksheet();
 
 // The start-up's opening of the first worksheet: with no name to load, a
 // new unnamed worksheet, without a question. Returns NewWorksheet's status.
-ui::DosStatus OpenFirstWorksheet();
+dos::DosStatus OpenFirstWorksheet();
 
 }  // namespace editing

@@ -8,7 +8,7 @@
 #include "editing/worksheet_size.h"
 #include "ui/driver_calls.h"
 #include "ui/interaction.h"
-#include "ui/number_format.h"
+#include "dos/number_format.h"
 #include "ui/popup_list.h"
 #include "ui/prompt_line.h"
 #include "view/viewport.h"
@@ -49,7 +49,7 @@ void Text(std::string_view text, std::int32_t x, std::int32_t y, std::int16_t si
 // A header number right-aligned in 5 characters; nothing when 0.
 std::string SheetNumberText(std::int16_t number) {
   if (number == 0) return {};
-  return std::string(ui::FormatWord5(static_cast<std::uint16_t>(number)));
+  return std::string(dos::FormatWord5(static_cast<std::uint16_t>(number)));
 }
 
 std::int32_t CentredOffset(std::int32_t width, std::size_t characters) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/console_channels.h"
+#include "dos/console_channels.h"
 
 namespace partlib {
 namespace {
@@ -12,7 +12,7 @@ constexpr std::string_view kEndOfFileMark = "\x1A";
 
 // Where the lines go: a console channel, or a string (the tool).
 struct ListingSink {
-  int channel = ui::kConsoleChannel;
+  int channel = dos::kConsoleChannel;
   std::string* text = nullptr;
   bool paged = false;
   ListingKeyWait wait_for_key = nullptr;
@@ -22,7 +22,7 @@ struct ListingSink {
     if (text != nullptr) {
       text->append(piece);
     } else {
-      ui::WriteText(channel, piece);
+      dos::WriteText(channel, piece);
     }
   }
   void Pause() {
@@ -98,7 +98,7 @@ void WriteListing(const LibraryView& view, std::string_view library_name, std::u
 void ListDirectoryToScreen(const LibraryView& view, std::string_view library_name,
                            std::uint16_t line_width, ListingKeyWait wait_for_key) {
   ListingSink sink;
-  sink.channel = ui::kConsoleChannel;
+  sink.channel = dos::kConsoleChannel;
   sink.paged = true;
   sink.wait_for_key = wait_for_key;
   WriteListing(view, library_name, line_width, sink);
@@ -106,28 +106,28 @@ void ListDirectoryToScreen(const LibraryView& view, std::string_view library_nam
 }
 
 void ListDirectoryToPrinter(const LibraryView& view, std::string_view library_name) {
-  ui::ConsoleChannel& channel = ui::Channel(ui::kListFileChannel);
+  dos::ConsoleChannel& channel = dos::Channel(dos::kListFileChannel);
   channel.handle = kPrinterHandle;
   channel.status = 0;
   ListingSink sink;
-  sink.channel = ui::kListFileChannel;
+  sink.channel = dos::kListFileChannel;
   WriteListing(view, library_name, kListingLineWidth, sink);
   sink.Write(kEndOfFileMark);
-  ui::CloseListFile();
+  dos::CloseListFile();
 }
 
-ui::DosStatus ListDirectoryToFile(const LibraryView& view, std::string_view library_name,
+dos::DosStatus ListDirectoryToFile(const LibraryView& view, std::string_view library_name,
                                   std::string file_name) {
-  const ui::DosStatus status = ui::CreateListFile(std::move(file_name));
+  const dos::DosStatus status = dos::CreateListFile(std::move(file_name));
   if (status != 0) {
-    ui::Channel(ui::kListFileChannel).handle = ui::kNoHandle;
+    dos::Channel(dos::kListFileChannel).handle = dos::kNoHandle;
     return status;
   }
   ListingSink sink;
-  sink.channel = ui::kListFileChannel;
+  sink.channel = dos::kListFileChannel;
   WriteListing(view, library_name, kListingLineWidth, sink);
   sink.Write(kEndOfFileMark);
-  ui::CloseListFile();
+  dos::CloseListFile();
   return 0;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "partlib/library_view.h"
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace partlib {
 
@@ -30,7 +30,7 @@ void ListDirectoryToPrinter(const LibraryView& view, std::string_view library_na
 // Creates `file_name` and writes the listing into it. Returns 0, or the DOS
 // error when the file cannot be created (the caller shows "<<<DOS Error>>>
 // Unable to create file"; nothing is written).
-ui::DosStatus ListDirectoryToFile(const LibraryView& view, std::string_view library_name,
+dos::DosStatus ListDirectoryToFile(const LibraryView& view, std::string_view library_name,
                                   std::string file_name);
 
 // The listing's text as the printer and the file get it, without the

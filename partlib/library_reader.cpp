@@ -17,11 +17,11 @@ SectionSource SectionSource::Memory(std::span<const std::uint8_t> bytes) {
   return source;
 }
 
-std::uint16_t SectionSource::Read(std::span<std::uint8_t> into, ui::DosStatus& status) {
+std::uint16_t SectionSource::Read(std::span<std::uint8_t> into, dos::DosStatus& status) {
   status = 0;
   if (into.empty()) return 0;
-  if (handle_ != ui::kNoHandle) {
-    return ui::FileRead(handle_, into.data(), static_cast<std::uint16_t>(into.size()), status);
+  if (handle_ != dos::kNoHandle) {
+    return dos::FileRead(handle_, into.data(), static_cast<std::uint16_t>(into.size()), status);
   }
   const std::size_t count = std::min(into.size(), memory_.size() - position_);
   if (count > 0) std::memcpy(into.data(), memory_.subspan(position_, count).data(), count);
@@ -30,10 +30,10 @@ std::uint16_t SectionSource::Read(std::span<std::uint8_t> into, ui::DosStatus& s
 }
 
 std::size_t SectionSource::Remaining() const {
-  return handle_ != ui::kNoHandle ? 0 : memory_.size() - position_;
+  return handle_ != dos::kNoHandle ? 0 : memory_.size() - position_;
 }
 
-ReadFailure ReadLibraryHeader(SectionSource& source, ui::DosStatus& status) {
+ReadFailure ReadLibraryHeader(SectionSource& source, dos::DosStatus& status) {
   std::array<std::uint8_t, sizeof(LibraryHeader)> bytes{};
   const std::uint16_t count = source.Read(bytes, status);
   if (status != 0) return ReadFailure::kReadFailed;
@@ -46,14 +46,14 @@ ReadFailure ReadLibraryHeader(SectionSource& source, ui::DosStatus& status) {
 }
 
 ReadFailure ReadFixedSection(SectionSource& source, std::span<std::uint8_t> table,
-                             ui::DosStatus& status) {
+                             dos::DosStatus& status) {
   const std::uint16_t count = source.Read(table, status);
   if (status != 0) return ReadFailure::kReadFailed;
   return count == table.size() ? ReadFailure::kNone : ReadFailure::kEndsEarly;
 }
 
 ReadFailure ReadSectionLength(SectionSource& source, std::size_t capacity, std::uint16_t& length,
-                              ui::DosStatus& status) {
+                              dos::DosStatus& status) {
   std::array<std::uint8_t, 2> word{};
   const ReadFailure failure = ReadFixedSection(source, word, status);
   if (failure != ReadFailure::kNone) return failure;
@@ -93,7 +93,7 @@ ReadFailure Fail(ReadReport& report, ReadFailure failure, int section) {
 // Returns whether every section was read (the tables then hold the whole
 // file, loaded or not).
 bool ReadSections(SectionSource& source, PartLibrary& library, ReadReport& report) {
-  ui::DosStatus& status = report.status;
+  dos::DosStatus& status = report.status;
   ReadFailure failure = ReadFailure::kNone;
   const auto counted = [&](int section, std::span<std::uint8_t> table, std::uint16_t& length) {
     if (failure != ReadFailure::kNone) return;
@@ -176,7 +176,7 @@ ReadReport ReadLibrary(PartLibrary& library, std::string name) {
     return report;
   }
   std::string path = WithHomeDirectory(name);
-  const std::uint16_t handle = ui::FileOpen(path, 0, report.status);
+  const std::uint16_t handle = dos::FileOpen(path, 0, report.status);
   if (report.status != 0) {
     report.failure = ReadFailure::kOpenFailed;
     library.name.clear();
@@ -184,8 +184,8 @@ ReadReport ReadLibrary(PartLibrary& library, std::string name) {
   }
   SectionSource source = SectionSource::File(handle);
   ReadFrom(source, library, report, DamagedTables::kClear);
-  ui::DosStatus close_status = 0;
-  ui::FileClose(handle, close_status);
+  dos::DosStatus close_status = 0;
+  dos::FileClose(handle, close_status);
   if (close_status != 0) {
     report.close_failed = true;
     library.name.clear();

@@ -9,7 +9,7 @@
 
 #include "partlib/library_check.h"
 #include "partlib/part_library.h"
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace partlib {
 
@@ -22,12 +22,12 @@ class SectionSource {
 
   // Reads up to `count` bytes; returns how many arrived. A DOS failure sets
   // `status`; a short count with status 0 means the file has ended.
-  std::uint16_t Read(std::span<std::uint8_t> into, ui::DosStatus& status);
+  std::uint16_t Read(std::span<std::uint8_t> into, dos::DosStatus& status);
   // Bytes after the last section (memory only; 0 for files).
   std::size_t Remaining() const;
 
  private:
-  std::uint16_t handle_ = ui::kNoHandle;
+  std::uint16_t handle_ = dos::kNoHandle;
   std::span<const std::uint8_t> memory_;
   std::size_t position_ = 0;
 };
@@ -46,7 +46,7 @@ enum class ReadFailure : std::uint8_t {
 
 struct ReadReport {
   ReadFailure failure = ReadFailure::kNone;
-  ui::DosStatus status = 0;  // the DOS error of an open or read failure
+  dos::DosStatus status = 0;  // the DOS error of an open or read failure
   bool close_failed = false;  // "<<<DOS Error>>> Unable to close file"
   std::string detail;         // what is wrong, for kEndsEarly, kBeyondCapacity, kDamaged
   std::size_t trailing_bytes = 0;  // bytes after the last section (memory images)
@@ -74,14 +74,14 @@ ReadReport ReadLibraryImage(PartLibrary& library, std::span<const std::uint8_t> 
 std::vector<std::string_view> ReadMessages(const ReadReport& report);
 
 // Reads and checks the 27-byte header.
-ReadFailure ReadLibraryHeader(SectionSource& source, ui::DosStatus& status);
+ReadFailure ReadLibraryHeader(SectionSource& source, dos::DosStatus& status);
 
 // Reads a section's length word; a length above `capacity` fails with
 // kBeyondCapacity, so that nothing is ever read past a table.
 ReadFailure ReadSectionLength(SectionSource& source, std::size_t capacity, std::uint16_t& length,
-                              ui::DosStatus& status);
+                              dos::DosStatus& status);
 // Reads exactly table.size() bytes.
 ReadFailure ReadFixedSection(SectionSource& source, std::span<std::uint8_t> table,
-                             ui::DosStatus& status);
+                             dos::DosStatus& status);
 
 }  // namespace partlib

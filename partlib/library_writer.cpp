@@ -56,19 +56,19 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 bool FileExists(std::string name) {
-  ui::DosStatus status = 0;
-  const std::uint16_t handle = ui::FileOpen(name, 0, status);
+  dos::DosStatus status = 0;
+  const std::uint16_t handle = dos::FileOpen(name, 0, status);
   if (status != 0) return false;
-  ui::FileClose(handle, status);
+  dos::FileClose(handle, status);
   return true;
 }
 
 void DeleteQuietly(std::string name) {
-  ui::DosStatus ignored = 0;
-  ui::FileDelete(name, ignored);
+  dos::DosStatus ignored = 0;
+  dos::FileDelete(name, ignored);
 }
 
-WriteReport Failed(WriteReport report, WriteFailure failure, ui::DosStatus status) {
+WriteReport Failed(WriteReport report, WriteFailure failure, dos::DosStatus status) {
   report.failure = failure;
   report.status = status;
   return report;
@@ -104,20 +104,20 @@ WriteReport WriteLibrary(PartLibrary& library, std::string name, BackupOption ba
 
   std::string temporary = ReplaceExtension(path, ".$$$");
   if (SameName(temporary, path)) temporary = ReplaceExtension(path, ".$$@");
-  ui::DosStatus status = 0;
-  const std::uint16_t handle = ui::FileCreate(temporary, 0, status);
+  dos::DosStatus status = 0;
+  const std::uint16_t handle = dos::FileCreate(temporary, 0, status);
   if (status != 0) return Failed(report, WriteFailure::kCreateFailed, status);
 
   if (library.changed) PutInLibraryOrder(library);
 
-  ui::DosStatus write_status = 0;
+  dos::DosStatus write_status = 0;
   ForEachSection(library, [&](std::span<const std::uint8_t> piece) {
     if (piece.empty()) return true;
-    ui::FileWrite(handle, piece.data(), static_cast<std::uint16_t>(piece.size()), write_status);
+    dos::FileWrite(handle, piece.data(), static_cast<std::uint16_t>(piece.size()), write_status);
     return write_status == 0;
   });
-  ui::DosStatus close_status = 0;
-  ui::FileClose(handle, close_status);
+  dos::DosStatus close_status = 0;
+  dos::FileClose(handle, close_status);
   if (write_status != 0) {
     DeleteQuietly(temporary);
     return Failed(report, WriteFailure::kWriteFailed, write_status);
@@ -132,17 +132,17 @@ WriteReport WriteLibrary(PartLibrary& library, std::string name, BackupOption ba
     std::string old_name = path;
     if (backup == BackupOption::kMakeBackup) {
       std::string old_backup = backup_path;
-      ui::FileDelete(old_backup, status);
+      dos::FileDelete(old_backup, status);
       if (status == 0 || status == 2) {
         std::string new_backup = backup_path;
-        ui::FileRename(old_name, new_backup, status);
+        dos::FileRename(old_name, new_backup, status);
       }
       if (status != 0) {
         DeleteQuietly(temporary);
         return Failed(report, WriteFailure::kBackupFailed, status);
       }
     } else {
-      ui::FileDelete(old_name, status);
+      dos::FileDelete(old_name, status);
       if (status != 0) {
         DeleteQuietly(temporary);
         return Failed(report, WriteFailure::kCreateFailed, status);
@@ -150,7 +150,7 @@ WriteReport WriteLibrary(PartLibrary& library, std::string name, BackupOption ba
     }
   }
   std::string target = path;
-  ui::FileRename(temporary, target, status);
+  dos::FileRename(temporary, target, status);
   // Should the last step fail, the new library stays in the temporary file.
   if (status != 0) return Failed(report, WriteFailure::kCreateFailed, status);
   library.changed = false;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "partlib/part_library.h"
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace partlib {
 
@@ -24,7 +24,7 @@ enum class WriteFailure : std::uint8_t {
 
 struct WriteReport {
   WriteFailure failure = WriteFailure::kNone;
-  ui::DosStatus status = 0;
+  dos::DosStatus status = 0;
   std::string path;  // the file written (after the home directory rule)
 };
 

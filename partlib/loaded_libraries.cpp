@@ -10,7 +10,7 @@
 #include "host/memory_arena.h"
 #include "partlib/library_check.h"
 #include "partlib/library_reader.h"
-#include "ui/console_channels.h"
+#include "dos/console_channels.h"
 
 namespace partlib {
 namespace {
@@ -33,8 +33,8 @@ void FreeBlocks(LoadedLibrary& library) {
         &library.directory_segment, &library.hash_segment, &library.prefix_segment,
         &library.shorthand_segment}) {
     if (*segment != 0) {
-      ui::DosStatus ignored = 0;
-      ui::MemFree(*segment, ignored);
+      dos::DosStatus ignored = 0;
+      dos::MemFree(*segment, ignored);
     }
     *segment = 0;
   }
@@ -42,14 +42,14 @@ void FreeBlocks(LoadedLibrary& library) {
 
 // The console lines for a library that is left out.
 void SkipLibrary(std::string_view reason, std::string_view path) {
-  ui::WriteLine(ui::kConsoleChannel);
-  ui::WriteText(ui::kConsoleChannel, reason);
-  ui::WriteText(ui::kConsoleChannel, "\"");
-  ui::WriteText(ui::kConsoleChannel, path);
-  ui::WriteText(ui::kConsoleChannel, "\"");
-  ui::WriteLine(ui::kConsoleChannel);
-  ui::WriteText(ui::kConsoleChannel, "This library will be ignored.");
-  ui::WriteLine(ui::kConsoleChannel);
+  dos::WriteLine(dos::kConsoleChannel);
+  dos::WriteText(dos::kConsoleChannel, reason);
+  dos::WriteText(dos::kConsoleChannel, "\"");
+  dos::WriteText(dos::kConsoleChannel, path);
+  dos::WriteText(dos::kConsoleChannel, "\"");
+  dos::WriteLine(dos::kConsoleChannel);
+  dos::WriteText(dos::kConsoleChannel, "This library will be ignored.");
+  dos::WriteLine(dos::kConsoleChannel);
   host::RingBell();
   if (g_pause != nullptr) g_pause();
 }
@@ -57,7 +57,7 @@ void SkipLibrary(std::string_view reason, std::string_view path) {
 // How reading one library ended.
 struct LoadState {
   ReadFailure failure = ReadFailure::kNone;
-  ui::DosStatus status = 0;  // a DOS error: read or memory
+  dos::DosStatus status = 0;  // a DOS error: read or memory
 };
 
 // Reads one table into a block of its own of exactly `length` bytes.
@@ -65,7 +65,7 @@ void ReadIntoBlock(SectionSource& source, std::uint16_t length, std::uint16_t& s
                    LoadState& state) {
   if (state.failure != ReadFailure::kNone || state.status != 0) return;
   const auto paragraphs = static_cast<std::uint16_t>((length + 15u) / 16u);
-  segment = ui::MemAlloc(paragraphs, state.status);
+  segment = dos::MemAlloc(paragraphs, state.status);
   if (state.status != 0) {
     segment = 0;
     return;
@@ -155,7 +155,7 @@ LoadedLibrary ReadLoadedLibrary(SectionSource& source, LoadState& state) {
 }
 
 // Adds a complete library to the table, or reports why it is left out.
-ui::DosStatus Register(LoadedLibrary library, const LoadState& state, std::string_view shown_path,
+dos::DosStatus Register(LoadedLibrary library, const LoadState& state, std::string_view shown_path,
                        std::string_view file_name) {
   if (state.status != 0 || state.failure != ReadFailure::kNone) FreeBlocks(library);
   if (state.status != 0) return state.status;
@@ -186,36 +186,36 @@ ui::DosStatus Register(LoadedLibrary library, const LoadState& state, std::strin
 
 }  // namespace
 
-ui::DosStatus LoadLibrary(std::string_view directory, std::string_view file_name) {
+dos::DosStatus LoadLibrary(std::string_view directory, std::string_view file_name) {
   const std::string shown_path = std::string(directory) + std::string(file_name);
   if (!TableHasRoom(file_name)) {
     SkipLibrary("Library table is full for ->", shown_path);
     return 0;
   }
   std::string path = shown_path;
-  ui::DosStatus status = 0;
-  const std::uint16_t handle = ui::FileOpen(path, 0, status);
+  dos::DosStatus status = 0;
+  const std::uint16_t handle = dos::FileOpen(path, 0, status);
   if (status != 0) return status;
   SectionSource source = SectionSource::File(handle);
   LoadState state;
   const LoadedLibrary library = ReadLoadedLibrary(source, state);
-  ui::DosStatus ignored = 0;
-  ui::FileClose(handle, ignored);
+  dos::DosStatus ignored = 0;
+  dos::FileClose(handle, ignored);
   return Register(library, state, shown_path, file_name);
 }
 
-ui::DosStatus AnnounceAndLoadLibrary(std::string_view directory, std::string_view file_name) {
-  ui::WriteText(ui::kConsoleChannel, "Loading \"");
-  ui::WriteText(ui::kConsoleChannel, directory);
-  ui::WriteText(ui::kConsoleChannel, file_name);
-  ui::WriteText(ui::kConsoleChannel, "\"");
+dos::DosStatus AnnounceAndLoadLibrary(std::string_view directory, std::string_view file_name) {
+  dos::WriteText(dos::kConsoleChannel, "Loading \"");
+  dos::WriteText(dos::kConsoleChannel, directory);
+  dos::WriteText(dos::kConsoleChannel, file_name);
+  dos::WriteText(dos::kConsoleChannel, "\"");
   const std::uint8_t loaded_before = Libraries().count;
-  const ui::DosStatus status = LoadLibrary(directory, file_name);
-  if (status == 0 && Libraries().count > loaded_before) ui::WriteLine(ui::kConsoleChannel);
+  const dos::DosStatus status = LoadLibrary(directory, file_name);
+  if (status == 0 && Libraries().count > loaded_before) dos::WriteLine(dos::kConsoleChannel);
   return status;
 }
 
-ui::DosStatus LoadLibraryImage(std::span<const std::uint8_t> bytes, std::string_view file_name) {
+dos::DosStatus LoadLibraryImage(std::span<const std::uint8_t> bytes, std::string_view file_name) {
   if (!TableHasRoom(file_name)) {
     SkipLibrary("Library table is full for ->", file_name);
     return 0;

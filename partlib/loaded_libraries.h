@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "partlib/library_view.h"
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace partlib {
 
@@ -61,16 +61,16 @@ std::string_view LibraryFileName(std::uint8_t library);
 // and a pause, and is skipped: the result is 0 and start-up goes on. A file
 // that cannot be opened or read, or a table that gets no memory, returns
 // the DOS error with which the program is to end.
-ui::DosStatus LoadLibrary(std::string_view directory, std::string_view file_name);
+dos::DosStatus LoadLibrary(std::string_view directory, std::string_view file_name);
 
 // Start-up's step for one configured library: writes Loading "path" on the
 // console, loads the library and ends the line (a skipped library's
 // message ends it itself). A non-zero result is the DOS error with which
 // the program ends; its "MSDOS Error #" line starts on a line of its own.
-ui::DosStatus AnnounceAndLoadLibrary(std::string_view directory, std::string_view file_name);
+dos::DosStatus AnnounceAndLoadLibrary(std::string_view directory, std::string_view file_name);
 
 // The same loading from bytes in memory (fuzzing and benchmarks).
-ui::DosStatus LoadLibraryImage(std::span<const std::uint8_t> bytes, std::string_view file_name);
+dos::DosStatus LoadLibraryImage(std::span<const std::uint8_t> bytes, std::string_view file_name);
 
 // The pause after a skipped library, so its message can be read before the
 // graphics screen replaces the console. By default about three seconds

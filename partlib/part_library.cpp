@@ -51,12 +51,12 @@ HeapLibrary::HeapLibrary() {
   ClearLibrary(library_);
 }
 
-ui::DosStatus AllocateLibraryTables(PartLibrary& library) {
+dos::DosStatus AllocateLibraryTables(PartLibrary& library) {
   std::array<std::uint8_t*, 7> pointers{};
   for (std::size_t i = 0; i < kTableBytes.size(); ++i) {
-    ui::DosStatus status = 0;
+    dos::DosStatus status = 0;
     const auto paragraphs = static_cast<std::uint16_t>((kTableBytes[i] + 15) / 16);
-    const std::uint16_t segment = ui::MemAlloc(paragraphs, status);
+    const std::uint16_t segment = dos::MemAlloc(paragraphs, status);
     if (status != 0) return status;
     pointers[i] = host::ArenaBlock(segment).data();
   }

@@ -19,7 +19,7 @@
 
 #include "partlib/library_format.h"
 #include "partlib/library_view.h"
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace partlib {
 
@@ -71,7 +71,7 @@ class HeapLibrary {
 
 // Obtains the seven tables from DOS as blocks of their own and clears the
 // library. Returns 0 or the DOS error (the program then ends with it).
-ui::DosStatus AllocateLibraryTables(PartLibrary& library);
+dos::DosStatus AllocateLibraryTables(PartLibrary& library);
 
 // Empties the library: the directory holds the sentinel alone, every chain
 // head is 0, every sheet-path word FFFFh, the name pool holds the empty

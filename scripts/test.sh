@@ -6,8 +6,14 @@ cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh
 jobs=$(nproc)
 
+# Rebuilds reuse earlier compilations when ccache is there.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 for preset in release asan; do
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" "${launcher[@]}" >/dev/null
   cmake --build --preset "$preset" --parallel "$jobs"
 done
 

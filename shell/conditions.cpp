@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "shell/program.h"
-#include "ui/dos_services.h"
-#include "ui/number_format.h"
+#include "dos/dos_services.h"
+#include "dos/number_format.h"
 #include "ui/popup_list.h"
 #include "worksheet/object_list.h"
 
@@ -16,7 +16,7 @@ std::uint32_t (*g_macro_fill)() = nullptr;
 
 // The last `digits` characters of the value in ten right-aligned places.
 std::string LastDigits(std::uint32_t value, std::size_t digits) {
-  const std::string_view text = ui::FormatLong10(value);
+  const std::string_view text = dos::FormatLong10(value);
   return std::string(text.substr(text.size() - digits));
 }
 
@@ -44,7 +44,7 @@ ConditionsValues CurrentConditions() {
   values.free_hierarchy_bytes = Less(shell.hierarchy_capacity_bytes, shell.hierarchy_fill);
   values.free_macro_bytes =
       Less(shell.macro_capacity_bytes, g_macro_fill != nullptr ? g_macro_fill() : 0);
-  values.free_system_bytes = std::uint32_t{ui::FreeMemory()} * 16;
+  values.free_system_bytes = std::uint32_t{dos::FreeMemory()} * 16;
   return values;
 }
 

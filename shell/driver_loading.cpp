@@ -37,7 +37,7 @@ drivers::HostServices DriverHostServices(std::uint16_t block_segment) {
   return services;
 }
 
-ui::DosStatus LoadDriverModule(std::string_view dos_path, std::uint16_t block_segment,
+dos::DosStatus LoadDriverModule(std::string_view dos_path, std::uint16_t block_segment,
                                drivers::DriverEntryRecord& record) {
   const auto path = host::FindDataFile(dos_path);
   if (!path) return host::ToStatus(host::DosError::kFileNotFound);
@@ -56,7 +56,7 @@ ui::DosStatus LoadDriverModule(std::string_view dos_path, std::uint16_t block_se
   return 0;
 }
 
-ui::DosStatus LoadDriverModule(std::string_view dos_path, drivers::DriverEntryRecord& record) {
+dos::DosStatus LoadDriverModule(std::string_view dos_path, drivers::DriverEntryRecord& record) {
   return LoadDriverModule(dos_path, 0, record);
 }
 

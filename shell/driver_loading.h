@@ -6,7 +6,7 @@
 
 #include "drivers/common/driver_interface.h"
 #include "drivers/common/host_services.h"
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace shell {
 
@@ -16,9 +16,9 @@ namespace shell {
 // driver is loaded into, which the driver shrinks to what it keeps (0: no
 // block). Returns 0, or the DOS error of the load: 2 when the file is not
 // there, 11 ("Bad Format") when it is not a driver module.
-ui::DosStatus LoadDriverModule(std::string_view dos_path, std::uint16_t block_segment,
+dos::DosStatus LoadDriverModule(std::string_view dos_path, std::uint16_t block_segment,
                                drivers::DriverEntryRecord& record);
-ui::DosStatus LoadDriverModule(std::string_view dos_path, drivers::DriverEntryRecord& record);
+dos::DosStatus LoadDriverModule(std::string_view dos_path, drivers::DriverEntryRecord& record);
 
 // What the host hands a driver: the DOS memory services over the emulated
 // memory, the timer-tick vector, the video BIOS and the machine's adapters.

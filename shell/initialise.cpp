@@ -9,17 +9,17 @@
 #include "shell/program.h"
 #include "shell/shutdown.h"
 #include "shell/worksheet_editor.h"
-#include "ui/console_channels.h"
+#include "dos/console_channels.h"
 #include "ui/driver_calls.h"
 
 namespace shell {
 namespace {
 
-constexpr ui::DosStatus kIncompatible = 10;
+constexpr dos::DosStatus kIncompatible = 10;
 
 void ConsoleLine(std::string_view text) {
-  ui::WriteText(ui::kConsoleChannel, text);
-  ui::WriteLine(ui::kConsoleChannel);
+  dos::WriteText(dos::kConsoleChannel, text);
+  dos::WriteLine(dos::kConsoleChannel);
 }
 
 bool IsParsmith() { return Shell().profile->kind == ProgramKind::kParsmith; }
@@ -27,27 +27,27 @@ bool IsParsmith() { return Shell().profile->kind == ProgramKind::kParsmith; }
 // Reads the configuration file into the overlay block, as the overlay would
 // be loaded there. Returns the number of bytes read; `status` is 2 when there
 // is no file, 8 when it does not fit the block.
-std::size_t ReadConfigurationFile(std::uint16_t block, ui::DosStatus& status) {
+std::size_t ReadConfigurationFile(std::uint16_t block, dos::DosStatus& status) {
   std::string name(kConfigurationFile);
-  const std::uint16_t handle = ui::FileOpen(name, 0, status);
+  const std::uint16_t handle = dos::FileOpen(name, 0, status);
   if (status != 0) return 0;
   std::span<std::uint8_t> bytes = host::ArenaBlock(block);
   const std::uint16_t count =
-      ui::FileRead(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size() - 1), status);
+      dos::FileRead(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size() - 1), status);
   if (status == 0 && count == bytes.size() - 1) {
     std::uint8_t extra;
-    ui::DosStatus extra_status;
-    if (ui::FileRead(handle, &extra, 1, extra_status) != 0) status = 8;  // "Memory Limit"
+    dos::DosStatus extra_status;
+    if (dos::FileRead(handle, &extra, 1, extra_status) != 0) status = 8;  // "Memory Limit"
   }
-  ui::DosStatus close_status;
-  ui::FileClose(handle, close_status);
+  dos::DosStatus close_status;
+  dos::FileClose(handle, close_status);
   return status == 0 ? count : 0;
 }
 
-void FailConfigurationLoad(ui::DosStatus status) {
+void FailConfigurationLoad(dos::DosStatus status) {
   if (IsParsmith()) {
-    ui::WriteText(ui::kConsoleChannel, "While loading \"");
-    ui::WriteText(ui::kConsoleChannel, kConfigurationFile);
+    dos::WriteText(dos::kConsoleChannel, "While loading \"");
+    dos::WriteText(dos::kConsoleChannel, kConfigurationFile);
     ConsoleLine("\"");
   }
   ShutdownAndExit(status);
@@ -57,12 +57,12 @@ void FailConfigurationLoad(ui::DosStatus status) {
 
 void LoadConfiguration() {
   ShellState& shell = Shell();
-  ui::DosStatus status = 0;
-  shell.macro_segment = ui::MemAlloc(kOverlayBlockParagraphs, status);
+  dos::DosStatus status = 0;
+  shell.macro_segment = dos::MemAlloc(kOverlayBlockParagraphs, status);
   if (status != 0) ShutdownAndExit(status);
 
-  ui::WriteText(ui::kConsoleChannel, "Loading \"");
-  ui::WriteText(ui::kConsoleChannel, kConfigurationFile);
+  dos::WriteText(dos::kConsoleChannel, "Loading \"");
+  dos::WriteText(dos::kConsoleChannel, kConfigurationFile);
   ConsoleLine("\"");
 
   const std::size_t length = ReadConfigurationFile(shell.macro_segment, status);
@@ -88,15 +88,15 @@ void LoadConfiguration() {
 
 void SetUpBuffers() {
   ShellState& shell = Shell();
-  ui::DosStatus status = 0;
+  dos::DosStatus status = 0;
   const std::uint16_t macro_paragraphs = MacroBufferParagraphs(shell.config.MacroBufferBytes);
-  ui::MemResize(shell.macro_segment, macro_paragraphs, status);
+  dos::MemResize(shell.macro_segment, macro_paragraphs, status);
   if (status != 0) ShutdownAndExit(status);
   shell.macro_capacity_bytes = std::uint32_t{macro_paragraphs} * 16;
 
   if (!IsParsmith()) {
     const std::uint16_t paragraphs = HierarchyBufferParagraphs(shell.config.HierarchyBufferBytes);
-    shell.hierarchy_segment = ui::MemAlloc(paragraphs, status);
+    shell.hierarchy_segment = dos::MemAlloc(paragraphs, status);
     if (status != 0) ShutdownAndExit(status);
     shell.hierarchy_capacity_bytes = std::uint32_t{paragraphs} * 16;
     host::ArenaBlock(shell.hierarchy_segment)[0] = 0;
@@ -113,15 +113,15 @@ void SetUpBuffers() {
 void BindDisplayDriver() {
   ShellState& shell = Shell();
   const std::string path = "Racod\\" + std::string(shell.config.Driver());
-  ui::WriteText(ui::kConsoleChannel, "Loading \"");
-  ui::WriteText(ui::kConsoleChannel, path);
-  ui::WriteText(ui::kConsoleChannel, "\"");
+  dos::WriteText(dos::kConsoleChannel, "Loading \"");
+  dos::WriteText(dos::kConsoleChannel, path);
+  dos::WriteText(dos::kConsoleChannel, "\"");
 
-  ui::DosStatus status = 0;
+  dos::DosStatus status = 0;
   drivers::DriverEntryRecord record;
-  shell.driver_segment = ui::MemAlloc(kOverlayBlockParagraphs, status);
+  shell.driver_segment = dos::MemAlloc(kOverlayBlockParagraphs, status);
   if (status == 0) status = LoadDriverModule(path, shell.driver_segment, record);
-  ui::WriteLine(ui::kConsoleChannel);
+  dos::WriteLine(dos::kConsoleChannel);
   if (status != 0) {
     ConsoleLine("An Error was encountered during the loading of this driver");
     ShutdownAndExit(status);
@@ -134,12 +134,12 @@ void BindDisplayDriver() {
   }
   ui::Drivers().ScreenDriver = record.Dispatcher;
   ui::SelectScreenDriver();
-  ui::WriteLine(ui::kConsoleChannel);
+  dos::WriteLine(dos::kConsoleChannel);
 }
 
 void LoadConfiguredLibraries() {
   for (const std::string& name : Shell().config.Libraries) {
-    const ui::DosStatus status = partlib::AnnounceAndLoadLibrary("Racod\\", name);
+    const dos::DosStatus status = partlib::AnnounceAndLoadLibrary("Racod\\", name);
     if (status != 0) ShutdownAndExit(status);
   }
 }
@@ -199,13 +199,13 @@ void Initialise() {
 
 std::uint16_t PeekConfiguredMemoryKib() {
   std::string name(kConfigurationFile);
-  ui::DosStatus status = 0;
-  const std::uint16_t handle = ui::FileOpen(name, 0, status);
+  dos::DosStatus status = 0;
+  const std::uint16_t handle = dos::FileOpen(name, 0, status);
   if (status != 0) return kDefaultMemoryKib;
   std::string text(32768, '\0');
   const std::uint16_t count =
-      ui::FileRead(handle, text.data(), static_cast<std::uint16_t>(text.size()), status);
-  ui::FileClose(handle, status);
+      dos::FileRead(handle, text.data(), static_cast<std::uint16_t>(text.size()), status);
+  dos::FileClose(handle, status);
   text.resize(count);
   const ConfigurationResult result = ParseConfiguration(text);
   return result.configuration ? result.configuration->MemoryKib : kDefaultMemoryKib;

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace shell {
 

@@ -9,7 +9,7 @@
 #include "ui/interaction.h"
 #include "ui/key_input.h"
 #include "ui/messages.h"
-#include "ui/number_format.h"
+#include "dos/number_format.h"
 #include "ui/popup_list.h"
 #include "ui/prompt_line.h"
 #include "view/viewport.h"
@@ -28,7 +28,7 @@ std::string Line(std::string_view name, bool value) {
 std::string NumberLine(std::string_view name, std::int16_t value) {
   std::string line(name);
   line.resize(19, ' ');
-  return line + std::string(ui::FormatSigned6(value));
+  return line + std::string(dos::FormatSigned6(value));
 }
 
 constexpr std::array<std::string_view, editing::kSizeCount> kSizeItems = {

@@ -2,7 +2,7 @@
 
 #include "host/machine.h"
 #include "shell/program.h"
-#include "ui/dos_error_text.h"
+#include "dos/dos_error_text.h"
 #include "ui/driver_calls.h"
 
 namespace shell {
@@ -15,7 +15,7 @@ void (*g_remove_handlers)() = nullptr;
 void SetRemoveHandlers(void (*remove_handlers)()) { g_remove_handlers = remove_handlers; }
 
 void ExitProgram(std::uint8_t code) {
-  ui::PrintDosError(code);
+  dos::PrintDosError(code);
   host::TerminateProgram(code);
 }
 

@@ -7,7 +7,7 @@
 #include "shell/initialise.h"
 #include "shell/machine_boot.h"
 #include "shell/shutdown.h"
-#include "ui/console_channels.h"
+#include "dos/console_channels.h"
 
 namespace shell {
 namespace {
@@ -30,13 +30,13 @@ void StartProgram(const ProgramProfile& profile, std::string_view command_tail,
   shell.command_line = ScanCommandTail(command_tail);
 
   if (host::GetDosVersion().major == 0) {
-    ui::WriteText(ui::kConsoleChannel, kOldDosMessage);
-    ui::WriteLine(ui::kConsoleChannel);
+    dos::WriteText(dos::kConsoleChannel, kOldDosMessage);
+    dos::WriteLine(dos::kConsoleChannel);
     host::TerminateProgram(0);
   }
 
-  ui::DosStatus status = 0;
-  ui::MemResize(shell.program_segment, profile.load_size_paragraphs, status);
+  dos::DosStatus status = 0;
+  dos::MemResize(shell.program_segment, profile.load_size_paragraphs, status);
   if (status != 0) ExitProgram(status);
 }
 

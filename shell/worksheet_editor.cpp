@@ -91,7 +91,7 @@ void StartWorksheetEditor() {
   hooks.reset_view = ResetViewForMacro;
   RegisterWorksheetCommands();
 
-  const ui::DosStatus status = editing::OpenFirstWorksheet();
+  const dos::DosStatus status = editing::OpenFirstWorksheet();
   if (status != 0) ShutdownAndExit(status);
 }
 

@@ -16,9 +16,9 @@
 #include "host/memory_arena.h"
 #include "host/screen/input_events.h"
 #include "host/screen/screen.h"
-#include "ui/console_channels.h"
-#include "ui/dos_error_text.h"
-#include "ui/dos_services.h"
+#include "dos/console_channels.h"
+#include "dos/dos_error_text.h"
+#include "dos/dos_services.h"
 #include "ui/driver_calls.h"
 #include "ui/interaction.h"
 #include "ui/interrupt_handlers.h"
@@ -36,13 +36,13 @@ constexpr std::string_view kPromptName = "PROMPT=";
 constexpr std::string_view kComspecName = "COMSPEC=";
 constexpr std::string_view kPromptMark = "$G";
 constexpr std::string_view kNewPrompt = "PROMPT=$N$G$G";
-constexpr DosStatus kStatusFileNotFound = 2;
-constexpr DosStatus kStatusMemoryLimit = 8;
-constexpr DosStatus kStatusBadEnvironment = 10;
-constexpr DosStatus kStatusBadFormat = 11;
+constexpr dos::DosStatus kStatusFileNotFound = 2;
+constexpr dos::DosStatus kStatusMemoryLimit = 8;
+constexpr dos::DosStatus kStatusBadEnvironment = 10;
+constexpr dos::DosStatus kStatusBadFormat = 11;
 
-void Console(std::string_view text) { WriteText(kConsoleChannel, text); }
-void ConsoleLine() { WriteLine(kConsoleChannel); }
+void Console(std::string_view text) { dos::WriteText(dos::kConsoleChannel, text); }
+void ConsoleLine() { dos::WriteLine(dos::kConsoleChannel); }
 
 std::size_t EnvironmentBytes(const std::vector<std::string>& environment) {
   std::size_t bytes = 1;  // the empty string that ends it
@@ -64,8 +64,8 @@ EnvironmentBlock StoreEnvironment(const std::vector<std::string>& environment,
   EnvironmentBlock block;
   const auto paragraphs = static_cast<std::uint32_t>((bytes + 15) / 16);
   if (paragraphs > 0xFFFF) return block;
-  DosStatus status = 0;
-  block.segment = MemAlloc(static_cast<std::uint16_t>(paragraphs), status);
+  dos::DosStatus status = 0;
+  block.segment = dos::MemAlloc(static_cast<std::uint16_t>(paragraphs), status);
   if (status != 0) return block;
   block.obtained = true;
   std::span<std::uint8_t> memory = host::ArenaBlock(block.segment);
@@ -119,17 +119,17 @@ std::vector<std::string> InterpreterArguments(const std::string& interpreter,
   return arguments;
 }
 
-DosStatus StatusOfSpawnError(int error) {
+dos::DosStatus StatusOfSpawnError(int error) {
   if (error == ENOEXEC) return kStatusBadFormat;
   if (error == E2BIG) return kStatusBadEnvironment;
-  const DosStatus status = host::ToStatus(host::DosErrorFromErrno(error));
+  const dos::DosStatus status = host::ToStatus(host::DosErrorFromErrno(error));
   return status != 0 ? status : 1;
 }
 
 // Runs the interpreter and waits for it, keeping the window alive. The
 // program itself ignores the terminal's interrupt and quit keys meanwhile,
 // as they are meant for the child.
-DosStatus Execute(const std::string& interpreter, std::string_view tail,
+dos::DosStatus Execute(const std::string& interpreter, std::string_view tail,
                   const std::vector<std::string>& environment) {
   std::vector<std::string> arguments = InterpreterArguments(interpreter, tail);
   std::vector<char*> argv;
@@ -162,7 +162,7 @@ DosStatus Execute(const std::string& interpreter, std::string_view tail,
   const int error =
       ::posix_spawn(&child, interpreter.c_str(), nullptr, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
-  DosStatus status = 0;
+  dos::DosStatus status = 0;
   if (error != 0) {
     status = StatusOfSpawnError(error);
   } else {
@@ -242,7 +242,7 @@ void RunCommandInterpreter(std::string_view tail) {
   }
 
   for (;;) {
-    DosStatus status = 0;
+    dos::DosStatus status = 0;
     std::string interpreter;
     if (!block.obtained) {
       status = kStatusMemoryLimit;
@@ -265,7 +265,7 @@ void RunCommandInterpreter(std::string_view tail) {
       if (WaitForAnyKey()) break;
       continue;
     }
-    PrintDosError(status);
+    dos::PrintDosError(status);
     ErrorBell(BellPause::kNone);
     WaitForAnyKey();
     break;
@@ -275,8 +275,8 @@ void RunCommandInterpreter(std::string_view tail) {
   InstallHandlers();
   if (Ui().hooks.redraw_screen != nullptr) Ui().hooks.redraw_screen();
   if (block.obtained) {
-    DosStatus status = 0;
-    MemFree(block.segment, status);
+    dos::DosStatus status = 0;
+    dos::MemFree(block.segment, status);
   }
 }
 

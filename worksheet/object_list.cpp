@@ -29,8 +29,8 @@ void WriteRecordPrefix(Position position, std::uint8_t first_byte, std::uint16_t
 // keeps its size. Returns whether the area now has that size.
 bool ResizeArea(std::uint32_t paragraphs) {
   if (paragraphs > kMostParagraphs) return false;
-  ui::DosStatus status = 0;
-  ui::MemResize(g_list.segment, static_cast<std::uint16_t>(paragraphs), status);
+  dos::DosStatus status = 0;
+  dos::MemResize(g_list.segment, static_cast<std::uint16_t>(paragraphs), status);
   if (status != 0) return false;
   g_list.allocated = paragraphs * kParagraphBytes;
   return true;
@@ -96,11 +96,11 @@ std::span<std::uint8_t> HeaderData() { return RecordData(kHeaderPosition); }
 
 Position NextObject(Position position) { return position + RecordBytes(position); }
 
-ui::DosStatus ResetObjectList() {
+dos::DosStatus ResetObjectList() {
   constexpr std::uint16_t kStartParagraphs = kListStartBytes / kParagraphBytes;
-  ui::DosStatus status = 0;
+  dos::DosStatus status = 0;
   if (g_list.segment == 0) {
-    const std::uint16_t segment = ui::MemAlloc(kStartParagraphs, status);
+    const std::uint16_t segment = dos::MemAlloc(kStartParagraphs, status);
     if (status != 0) return status;
     g_list.segment = segment;
     g_list.allocated = kListStartBytes;
@@ -219,8 +219,8 @@ void PurgeMarked() {
 
 void ReleaseObjectList() {
   if (g_list.segment != 0) {
-    ui::DosStatus status = 0;
-    ui::MemFree(g_list.segment, status);
+    dos::DosStatus status = 0;
+    dos::MemFree(g_list.segment, status);
   }
   g_list = {};
   g_flags = {};

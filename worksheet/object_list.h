@@ -13,7 +13,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 #include "worksheet/object_records.h"
 
 namespace worksheet {
@@ -77,7 +77,7 @@ Position NextObject(Position position);
 // time, set back to that size afterwards) holding a zeroed header and the
 // end record, and the list flags of a new worksheet. Returns the DOS
 // status of obtaining the area; the area is unchanged when that fails.
-ui::DosStatus ResetObjectList();
+dos::DosStatus ResetObjectList();
 
 // Appends a record before the end record; sets WorksheetModified and clears
 // LastPlacedObject. When the area cannot grow, "Not enough memory to add

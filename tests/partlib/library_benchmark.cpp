@@ -29,15 +29,15 @@ void ReadFileBytes(benchmark::State& state) {
   std::size_t total = 0;
   for (auto _ : state) {
     std::string name = kFile;
-    ui::DosStatus status = 0;
-    const std::uint16_t handle = ui::FileOpen(name, 0, status);
+    dos::DosStatus status = 0;
+    const std::uint16_t handle = dos::FileOpen(name, 0, status);
     total = 0;
     std::uint16_t count = 0;
     do {
-      count = ui::FileRead(handle, buffer.data(), static_cast<std::uint16_t>(buffer.size()), status);
+      count = dos::FileRead(handle, buffer.data(), static_cast<std::uint16_t>(buffer.size()), status);
       total += count;
     } while (count == buffer.size());
-    ui::FileClose(handle, status);
+    dos::FileClose(handle, status);
     benchmark::DoNotOptimize(buffer.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * total));

@@ -20,7 +20,7 @@
 #include "partlib/library_writer.h"
 #include "partlib/loaded_libraries.h"
 #include "partlib/part_library.h"
-#include "ui/console_channels.h"
+#include "dos/console_channels.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool Prepare() {
   host::DosError error;
   host::ArenaResize(program, 16, error);
   // Skipped-library messages go to the auxiliary device, which discards them.
-  ui::Channel(ui::kConsoleChannel).handle = 3;
+  dos::Channel(dos::kConsoleChannel).handle = 3;
   partlib::SetSkippedLibraryPause(nullptr);
   return true;
 }

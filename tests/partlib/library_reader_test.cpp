@@ -12,7 +12,7 @@
 #include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
 #include "tests/partlib/sample_libraries.h"
-#include "ui/console_channels.h"
+#include "dos/console_channels.h"
 
 namespace partlib {
 namespace {
@@ -59,12 +59,12 @@ class LibraryReaderTest : public testing::Test {
   void SetUp() override {
     partlib_test::BootSmallProgram();
     SetSkippedLibraryPause(nullptr);
-    saved_console_ = ui::Channel(ui::kConsoleChannel).handle;
-    ui::Channel(ui::kConsoleChannel).handle = 3;  // the skip messages are not under test here
+    saved_console_ = dos::Channel(dos::kConsoleChannel).handle;
+    dos::Channel(dos::kConsoleChannel).handle = 3;  // the skip messages are not under test here
   }
   void TearDown() override {
     UnloadLibraries();
-    ui::Channel(ui::kConsoleChannel).handle = saved_console_;
+    dos::Channel(dos::kConsoleChannel).handle = saved_console_;
   }
 
   // Both readers must refuse the image, leave nothing behind and give all

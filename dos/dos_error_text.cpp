@@ -1,9 +1,9 @@
-#include "ui/dos_error_text.h"
+#include "dos/dos_error_text.h"
 
 #include "host/dos_files.h"
-#include "ui/number_format.h"
+#include "dos/number_format.h"
 
-namespace ui {
+namespace dos {
 
 const std::array<std::string_view, 19> DosErrorTexts = {
     " ***Unknown Error***", "Invalid Function    ", "File Not Found      ",
@@ -40,4 +40,4 @@ void PrintDosError(std::uint8_t code) {
   PutText("\r\n");
 }
 
-}  // namespace ui
+}  // namespace dos

@@ -1,10 +1,10 @@
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
 #include "host/dos_files.h"
 #include "host/dos_names.h"
 #include "host/memory_arena.h"
 
-namespace ui {
+namespace dos {
 namespace {
 
 DosStatus StatusOf(host::DosError error) { return host::ToStatus(error); }
@@ -118,4 +118,4 @@ std::uint16_t FreeMemory() {
   return kAskFor;
 }
 
-}  // namespace ui
+}  // namespace dos

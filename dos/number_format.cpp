@@ -1,8 +1,8 @@
-#include "ui/number_format.h"
+#include "dos/number_format.h"
 
 #include <array>
 
-namespace ui {
+namespace dos {
 namespace {
 
 std::array<std::uint8_t, 12> g_number_buffer{};
@@ -45,4 +45,4 @@ std::string_view FormatSigned6(std::int16_t value) {
 
 const std::uint8_t* NumberBuffer() { return g_number_buffer.data(); }
 
-}  // namespace ui
+}  // namespace dos

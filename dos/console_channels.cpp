@@ -1,10 +1,10 @@
-#include "ui/console_channels.h"
+#include "dos/console_channels.h"
 
 #include <array>
 
-#include "ui/number_format.h"
+#include "dos/number_format.h"
 
-namespace ui {
+namespace dos {
 namespace {
 
 std::array<ConsoleChannel, 3> g_channels = {{{1, 0}, {1, 0}, {kNoHandle, 0}}};
@@ -45,4 +45,4 @@ void CloseListFile() {
   out.handle = kNoHandle;
 }
 
-}  // namespace ui
+}  // namespace dos

@@ -5,18 +5,18 @@
 
 #include "tests/host/test_folder.h"
 #include "tests/ui/stdout_capture.h"
-#include "ui/console_channels.h"
-#include "ui/dos_error_text.h"
+#include "dos/console_channels.h"
+#include "dos/dos_error_text.h"
 
 namespace {
 
 using testing_support::StdoutCapture;
 
 TEST(DosErrorTexts, AllAreTwentyCharacters) {
-  for (std::string_view text : ui::DosErrorTexts) EXPECT_EQ(text.size(), 20u) << text;
-  EXPECT_EQ(ui::DosErrorText(14), "Disk Is Full        ");
-  EXPECT_EQ(ui::DosErrorText(19), " ***Unknown Error***");
-  EXPECT_EQ(ui::DosErrorText(255), " ***Unknown Error***");
+  for (std::string_view text : dos::DosErrorTexts) EXPECT_EQ(text.size(), 20u) << text;
+  EXPECT_EQ(dos::DosErrorText(14), "Disk Is Full        ");
+  EXPECT_EQ(dos::DosErrorText(19), " ***Unknown Error***");
+  EXPECT_EQ(dos::DosErrorText(255), " ***Unknown Error***");
 }
 
 TEST(PrintDosError, WritesTheExactConsoleBytes) {
@@ -33,38 +33,38 @@ TEST(PrintDosError, WritesTheExactConsoleBytes) {
   };
   for (const Case& c : cases) {
     StdoutCapture capture;
-    ui::PrintDosError(c.code);
+    dos::PrintDosError(c.code);
     EXPECT_EQ(capture.Text(), c.expected) << int{c.code};
   }
 }
 
 TEST(ConsoleChannels, WriteTextLinesAndNumbers) {
   StdoutCapture capture;
-  ui::WriteText(ui::kConsoleChannel, "Free:");
-  ui::WriteNumber10(ui::kConsoleChannel, 40000);
-  ui::WriteLine(ui::kConsoleChannel);
-  ui::WriteNumber6(ui::kConsoleChannel, -5);
+  dos::WriteText(dos::kConsoleChannel, "Free:");
+  dos::WriteNumber10(dos::kConsoleChannel, 40000);
+  dos::WriteLine(dos::kConsoleChannel);
+  dos::WriteNumber6(dos::kConsoleChannel, -5);
   EXPECT_EQ(capture.Text(), "Free:     40000\r\n-    5");
-  EXPECT_EQ(ui::Channel(ui::kConsoleChannel).status, 0);
+  EXPECT_EQ(dos::Channel(dos::kConsoleChannel).status, 0);
 }
 
 TEST(ConsoleChannels, ListFileChannel) {
   testing_support::TestFolder folder;
   // Nothing open yet: the write only records a status.
-  ui::Channel(ui::kListFileChannel).status = 0;
-  ui::WriteText(ui::kListFileChannel, "lost");
-  EXPECT_NE(ui::Channel(ui::kListFileChannel).status, 0);
+  dos::Channel(dos::kListFileChannel).status = 0;
+  dos::WriteText(dos::kListFileChannel, "lost");
+  EXPECT_NE(dos::Channel(dos::kListFileChannel).status, 0);
 
-  ASSERT_EQ(ui::CreateListFile("parts.lst"), 0);
-  ui::WriteText(ui::kListFileChannel, "7400");
-  ui::WriteLine(ui::kListFileChannel);
-  ui::CloseListFile();
+  ASSERT_EQ(dos::CreateListFile("parts.lst"), 0);
+  dos::WriteText(dos::kListFileChannel, "7400");
+  dos::WriteLine(dos::kListFileChannel);
+  dos::CloseListFile();
   std::ifstream in(folder.path() / "PARTS.LST", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "7400\r\n");
 
-  EXPECT_EQ(ui::CreateListFile("NO\\SUCH\\DIR.LST"), 2);  // "File Not Found" from DOS
+  EXPECT_EQ(dos::CreateListFile("NO\\SUCH\\DIR.LST"), 2);  // "File Not Found" from DOS
 }
 
 }  // namespace

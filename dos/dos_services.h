@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace ui {
+namespace dos {
 
 using DosStatus = std::uint8_t;
 
@@ -43,4 +43,4 @@ std::uint16_t MemResize(std::uint16_t segment, std::uint16_t paragraphs, DosStat
 // The largest free block, found by asking for 65,280 paragraphs.
 std::uint16_t FreeMemory();
 
-}  // namespace ui
+}  // namespace dos

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
-namespace ui {
+namespace dos {
 
 inline constexpr int kConsoleChannel = 0;
 inline constexpr int kListFileChannel = 2;
@@ -35,4 +35,4 @@ void WriteNumber10(int channel, std::uint32_t value);
 DosStatus CreateListFile(std::string name);
 void CloseListFile();
 
-}  // namespace ui
+}  // namespace dos

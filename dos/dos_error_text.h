@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace ui {
+namespace dos {
 
 inline constexpr std::size_t kDosErrorTextWidth = 20;
 
@@ -19,4 +19,4 @@ std::string_view DosErrorText(std::uint8_t code);
 // text and CR LF to standard output, one character at a time. Nothing for 0.
 void PrintDosError(std::uint8_t code);
 
-}  // namespace ui
+}  // namespace dos

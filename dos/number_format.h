@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace ui {
+namespace dos {
 
 std::string_view FormatByte3(std::uint8_t value);     // "  7"
 std::string_view FormatWord5(std::uint16_t value);    // "40000"
@@ -18,4 +18,4 @@ std::string_view FormatLong10(std::uint32_t value);   // "     40000"
 // The shared buffer in its counted form: a length byte, then the characters.
 const std::uint8_t* NumberBuffer();
 
-}  // namespace ui
+}  // namespace dos

@@ -1,4 +1,4 @@
-#include "ui/dos_services.h"
+#include "dos/dos_services.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -19,15 +19,15 @@ using testing_support::TestFolder;
 TEST(FileServices, NamesAreUpperCasedInPlace) {
   TestFolder folder;
   std::string name = "racod.ovl";
-  ui::DosStatus status = 99;
-  const std::uint16_t handle = ui::FileCreate(name, 0, status);
+  dos::DosStatus status = 99;
+  const std::uint16_t handle = dos::FileCreate(name, 0, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(name, "RACOD.OVL");
-  ui::FileClose(handle, status);
+  dos::FileClose(handle, status);
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "RACOD.OVL"));
 
   std::string from = "racod.ovl", to = "old.ovl";
-  ui::FileRename(from, to, status);
+  dos::FileRename(from, to, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(to, "OLD.OVL");
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "OLD.OVL"));
@@ -35,13 +35,13 @@ TEST(FileServices, NamesAreUpperCasedInPlace) {
 
 TEST(FileServices, StandardHandlesAreNeverClosed) {
   for (std::uint16_t handle = 0; handle <= 4; ++handle) {
-    ui::DosStatus status = 99;
-    ui::FileClose(handle, status);
+    dos::DosStatus status = 99;
+    dos::FileClose(handle, status);
     EXPECT_EQ(status, 0) << handle;
   }
   // Handle 1 still works after its "close".
-  ui::DosStatus status = 99;
-  EXPECT_EQ(ui::FileWrite(1, "", 0, status), 0);
+  dos::DosStatus status = 99;
+  EXPECT_EQ(dos::FileWrite(1, "", 0, status), 0);
   EXPECT_EQ(status, 0);
   EXPECT_NE(::fcntl(1, F_GETFD), -1);
   EXPECT_NE(::fcntl(2, F_GETFD), -1);
@@ -49,21 +49,21 @@ TEST(FileServices, StandardHandlesAreNeverClosed) {
 
 TEST(FileServices, FailureResults) {
   TestFolder folder;
-  ui::DosStatus status = 0;
+  dos::DosStatus status = 0;
   std::string missing = "missing.lib";
-  EXPECT_EQ(ui::FileOpen(missing, 0, status), ui::kNoHandle);
+  EXPECT_EQ(dos::FileOpen(missing, 0, status), dos::kNoHandle);
   EXPECT_EQ(status, 2);
   char buffer[4];
-  EXPECT_EQ(ui::FileRead(15, buffer, 4, status), 0);
+  EXPECT_EQ(dos::FileRead(15, buffer, 4, status), 0);
   EXPECT_EQ(status, 6);
-  EXPECT_EQ(ui::FileWrite(15, buffer, 4, status), 0);
+  EXPECT_EQ(dos::FileWrite(15, buffer, 4, status), 0);
   EXPECT_EQ(status, 6);
   std::uint16_t date = 1, time = 1;
-  ui::FileDateTime(15, date, time, status);
+  dos::FileDateTime(15, date, time, status);
   EXPECT_EQ(status, 6);
   EXPECT_EQ(date, 0);
   EXPECT_EQ(time, 0);
-  ui::FileDelete(missing, status);
+  dos::FileDelete(missing, status);
   EXPECT_EQ(status, 2);
 }
 
@@ -78,11 +78,11 @@ TEST(FileServices, ShortWriteIsDiskFull) {
     rlimit limit{40, 40};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::string name = "full.sch";
-    ui::DosStatus status = 0;
-    const std::uint16_t handle = ui::FileCreate(name, 0, status);
+    dos::DosStatus status = 0;
+    const std::uint16_t handle = dos::FileCreate(name, 0, status);
     char bytes[100] = {};
-    const std::uint16_t written = ui::FileWrite(handle, bytes, 100, status);
-    ::_exit(written == 40 && status == ui::kStatusDiskFull ? 0 : 1);
+    const std::uint16_t written = dos::FileWrite(handle, bytes, 100, status);
+    ::_exit(written == 40 && status == dos::kStatusDiskFull ? 0 : 1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -92,22 +92,22 @@ TEST(FileServices, ShortWriteIsDiskFull) {
 
 TEST(MemoryServices, StatusAndResults) {
   const std::uint16_t program = host::BootArena(0x1000, 0x2000);
-  ui::DosStatus status = 0;
-  EXPECT_EQ(ui::MemResize(program, 0x100, status), 0x100);
+  dos::DosStatus status = 0;
+  EXPECT_EQ(dos::MemResize(program, 0x100, status), 0x100);
   EXPECT_EQ(status, 0);
   const std::uint16_t largest = 0x1000 - 0x101 - 1;
-  EXPECT_EQ(ui::FreeMemory(), largest);
-  EXPECT_EQ(ui::MemAlloc(0xF000, status), largest);
+  EXPECT_EQ(dos::FreeMemory(), largest);
+  EXPECT_EQ(dos::MemAlloc(0xF000, status), largest);
   EXPECT_EQ(status, 8);
-  const std::uint16_t block = ui::MemAlloc(16, status);
+  const std::uint16_t block = dos::MemAlloc(16, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(ui::MemResize(block, 0xF000, status), largest);
+  EXPECT_EQ(dos::MemResize(block, 0xF000, status), largest);
   EXPECT_EQ(status, 8);
-  ui::MemFree(block, status);
+  dos::MemFree(block, status);
   EXPECT_EQ(status, 0);
-  ui::MemFree(block, status);
+  dos::MemFree(block, status);
   EXPECT_EQ(status, 9);
-  EXPECT_EQ(ui::FreeMemory(), largest);  // the probe leaves nothing behind
+  EXPECT_EQ(dos::FreeMemory(), largest);  // the probe leaves nothing behind
 }
 
 TEST(MemoryServices, FreeMemoryWhenEverythingFits) {
@@ -115,10 +115,10 @@ TEST(MemoryServices, FreeMemoryWhenEverythingFits) {
   // 640 KiB, so the probe always fails there; the full megabyte shows the
   // other branch.
   host::BootArena(0x0000, 0xFFFF);
-  ui::DosStatus status = 0;
-  ui::MemResize(1, 1, status);
+  dos::DosStatus status = 0;
+  dos::MemResize(1, 1, status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(ui::FreeMemory(), 65280);
+  EXPECT_EQ(dos::FreeMemory(), 65280);
   EXPECT_EQ(host::ArenaLargestFree(), 0xFFFF - 3);  // and it was given back
 }
 
