@@ -5,6 +5,16 @@
 #include <map>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define RACOD_ARENA_POISONING 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define RACOD_ARENA_POISONING 1
+#endif
+#endif
+
 namespace host {
 namespace {
 
@@ -28,6 +38,39 @@ Arena& TheArena() {
 }
 
 using BlockIter = std::map<std::uint16_t, ControlBlock>::iterator;
+
+// Under AddressSanitizer the arena tells the sanitizer which bytes a live
+// block owns: control paragraphs and free space are poisoned, so a read or
+// write that runs out of a block into its neighbour, or into a block already
+// freed, is reported where it happens. Other builds do nothing here.
+void Unpoison([[maybe_unused]] std::size_t first, [[maybe_unused]] std::size_t bytes) {
+#if defined(RACOD_ARENA_POISONING)
+  ASAN_UNPOISON_MEMORY_REGION(TheArena().memory.data() + first, bytes);
+#endif
+}
+
+void Poison([[maybe_unused]] std::size_t first, [[maybe_unused]] std::size_t bytes) {
+#if defined(RACOD_ARENA_POISONING)
+  ASAN_POISON_MEMORY_REGION(TheArena().memory.data() + first, bytes);
+#endif
+}
+
+// Brings the poisoning in line with the blocks after they changed: all of
+// the arena poisoned, then exactly the data paragraphs of blocks in use
+// handed back.
+void MarkOwnedBytes() {
+#if defined(RACOD_ARENA_POISONING)
+  const Arena& arena = TheArena();
+  const std::size_t first = std::size_t{arena.first_segment} * 16;
+  const std::size_t end = std::size_t{arena.end_segment} * 16;
+  if (end <= first) return;
+  Poison(first, end - first);
+  for (const auto& [control, block] : arena.blocks) {
+    if (block.in_use)
+      Unpoison((std::size_t{control} + 1) * 16, std::size_t{block.size_paragraphs} * 16);
+  }
+#endif
+}
 
 BlockIter FindBlock(std::uint16_t data_segment) {
   auto& blocks = TheArena().blocks;
@@ -65,12 +108,14 @@ void Split(BlockIter it, std::uint16_t paragraphs) {
 
 std::uint16_t BootArena(std::uint16_t first_segment, std::uint16_t end_segment) {
   Arena& arena = TheArena();
+  Unpoison(0, arena.memory.size());
   std::fill(arena.memory.begin(), arena.memory.end(), std::uint8_t{0});
   arena.blocks.clear();
   arena.first_segment = first_segment;
   arena.end_segment = end_segment;
   arena.blocks[first_segment] =
       ControlBlock{static_cast<std::uint16_t>(end_segment - first_segment - 1), true};
+  MarkOwnedBytes();
   return static_cast<std::uint16_t>(first_segment + 1);
 }
 
@@ -91,6 +136,7 @@ std::uint16_t ArenaAllocate(std::uint16_t paragraphs, DosError& error) {
     // control paragraph fits, as DOS leaves it).
     it->second.in_use = true;
     Split(it, paragraphs);
+    MarkOwnedBytes();
     error = DosError::kNone;
     return static_cast<std::uint16_t>(it->first + 1);
   }
@@ -106,6 +152,7 @@ void ArenaFree(std::uint16_t segment, DosError& error) {
   }
   it->second.in_use = false;
   Coalesce();
+  MarkOwnedBytes();
   error = DosError::kNone;
 }
 
@@ -120,6 +167,7 @@ std::uint16_t ArenaResize(std::uint16_t segment, std::uint16_t paragraphs, DosEr
   if (paragraphs <= it->second.size_paragraphs) {
     Split(it, paragraphs);
     Coalesce();
+    MarkOwnedBytes();
     error = DosError::kNone;
     return paragraphs;
   }
@@ -135,6 +183,7 @@ std::uint16_t ArenaResize(std::uint16_t segment, std::uint16_t paragraphs, DosEr
     blocks.erase(next);
   }
   Split(it, paragraphs);
+  MarkOwnedBytes();
   error = DosError::kNone;
   return paragraphs;
 }

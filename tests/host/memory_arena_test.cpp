@@ -37,7 +37,7 @@ TEST_F(Arena, FirstFitAndControlParagraphs) {
   EXPECT_EQ(b, 0x101C);
   host::ArenaFree(a, error);
   EXPECT_EQ(error, DosError::kNone);
-  EXPECT_EQ(host::ArenaAllocate(4, error), a);  // first fit reuses the hole
+  EXPECT_EQ(host::ArenaAllocate(4, error), a);         // first fit reuses the hole
   EXPECT_EQ(host::ArenaLargestFree(), 239 - 11 - 21);  // the hole of 5 left is smaller
 }
 
@@ -98,3 +98,59 @@ TEST_F(Arena, BlockBytesAreTheBlockOnly) {
 }
 
 }  // namespace
+
+// Under AddressSanitizer the arena marks what no live block owns, so
+// overruns inside the one host allocation are caught where they happen.
+#if defined(__SANITIZE_ADDRESS__)
+
+using ArenaPoisoningDeathTest = Arena;
+
+TEST_F(ArenaPoisoningDeathTest, ReadingOneBytePastABlockIsReported) {
+  DosError error;
+  const std::uint16_t a = host::ArenaAllocate(2, error);
+  ASSERT_EQ(error, DosError::kNone);
+  volatile std::uint8_t* bytes = host::ArenaAddress(a);
+  EXPECT_EQ(bytes[31], 0);  // the last byte the block owns
+  EXPECT_DEATH((void)bytes[32], "AddressSanitizer");
+}
+
+TEST_F(ArenaPoisoningDeathTest, WritingIntoAControlParagraphIsReported) {
+  DosError error;
+  const std::uint16_t a = host::ArenaAllocate(2, error);
+  ASSERT_EQ(error, DosError::kNone);
+  volatile std::uint8_t* control = host::ArenaAddress(static_cast<std::uint16_t>(a - 1));
+  EXPECT_DEATH(control[0] = 0x4D, "AddressSanitizer");
+}
+
+TEST_F(ArenaPoisoningDeathTest, UsingAFreedBlockIsReported) {
+  DosError error;
+  const std::uint16_t a = host::ArenaAllocate(4, error);
+  volatile std::uint8_t* bytes = host::ArenaAddress(a);
+  bytes[0] = 1;
+  host::ArenaFree(a, error);
+  ASSERT_EQ(error, DosError::kNone);
+  EXPECT_DEATH(bytes[0] = 2, "AddressSanitizer");
+}
+
+TEST_F(ArenaPoisoningDeathTest, FreeSpaceIsPoisonedAndAShrunkBlockLosesItsTail) {
+  DosError error;
+  const std::uint16_t a = host::ArenaAllocate(4, error);
+  ASSERT_EQ(host::ArenaResize(a, 1, error), 1);
+  volatile std::uint8_t* bytes = host::ArenaAddress(a);
+  bytes[15] = 1;
+  EXPECT_DEATH(bytes[16] = 2, "AddressSanitizer");
+  volatile std::uint8_t* free_space = host::ArenaAddress(0x10F0);
+  EXPECT_DEATH((void)free_space[0], "AddressSanitizer");
+}
+
+TEST_F(Arena, ABlockGrownInPlaceIsUsableUpToItsNewEnd) {
+  DosError error;
+  const std::uint16_t a = host::ArenaAllocate(2, error);
+  ASSERT_EQ(host::ArenaResize(a, 6, error), 6);
+  ASSERT_EQ(error, DosError::kNone);
+  std::uint8_t* bytes = host::ArenaAddress(a);
+  for (std::size_t i = 0; i < 6 * 16; ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  EXPECT_EQ(bytes[6 * 16 - 1], 6 * 16 - 1);
+}
+
+#endif
