@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/command_abort.h"
 #include "ui/interaction.h"
 #include "ui/key_input.h"
 #include "ui/messages.h"
@@ -59,6 +60,14 @@ void CloseBox() {
   g_box_shown = false;
 }
 
+// A box given up by an abort: the screen under it is not put back, since the
+// abort's message is already on the prompt line over it and the restart
+// point redraws the screen; only the drawing state is given back.
+void AbandonBox() {
+  CurrentPainter().RestoreDrawState();
+  g_box_shown = false;
+}
+
 void DrawTextDown(std::string_view text) { CurrentPainter().DrawTextRel(text, 0, 10); }
 
 // One pop-up list on the screen: the box is drawn as soon as screen output
@@ -73,9 +82,17 @@ class ListSession {
   ~ListSession() {
     if (!drawn_) return;
     Input().MotionThreshold = saved_threshold_;
+    if (abandoned_) {
+      AbandonBox();
+      return;
+    }
     CloseBox();
     if (!title_.empty()) ClearPrompt();
   }
+
+  // The command is being abandoned: whatever message the abort showed stays
+  // on the prompt line until the next prompt replaces it.
+  void Abandon() { abandoned_ = true; }
 
   void Show() {
     if (drawn_ || !ScreenOutputVisible()) return;
@@ -150,6 +167,7 @@ class ListSession {
   int rows_;
   std::string_view title_;
   bool drawn_ = false;
+  bool abandoned_ = false;
   int top_ = 0;
   int first_ = 0;
   int current_ = 0;
@@ -186,7 +204,12 @@ std::uint16_t RunList(const std::vector<std::string_view>& items, int width, int
                       LetterSelect letters, std::string_view title) {
   if (items.empty()) return 0;
   ListSession session(items, width, rows, title);
-  return ReadChoice(session, items, letters);
+  try {
+    return ReadChoice(session, items, letters);
+  } catch (const CommandAbort&) {
+    session.Abandon();
+    throw;
+  }
 }
 
 int Widest(const std::vector<std::string_view>& items) {
