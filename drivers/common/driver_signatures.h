@@ -142,7 +142,7 @@ struct ArgumentPacker;
 template <typename... Params>
 struct ArgumentPacker<ArgumentList<Params...>> {
   // Takes exactly the function's parameter types, so a call with a wrong
-  // count or kind of argument does not compile.
+  // number of arguments, or a pointer where a word goes, does not compile.
   static std::array<DriverArg, sizeof...(Params)> Pack(Params... params) {
     return {PushedArg(params)...};
   }
