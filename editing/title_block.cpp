@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "dos/number_format.h"
 #include "editing/edit_options.h"
 #include "editing/worksheet_size.h"
-#include "ui/driver_calls.h"
 #include "ui/interaction.h"
-#include "dos/number_format.h"
+#include "ui/painter.h"
 #include "ui/popup_list.h"
 #include "ui/prompt_line.h"
 #include "view/viewport.h"
@@ -18,32 +18,20 @@
 namespace editing {
 namespace {
 
-using drivers::DriverFunction;
+using ui::ColourRole;
+using ui::Wrap16;
 
-constexpr std::size_t kColourBorder = 18;
-constexpr std::size_t kColourLines = 26;
-constexpr std::size_t kColourTexts = 27;
-
-std::uint16_t W(std::int32_t value) { return static_cast<std::uint16_t>(value); }
-
-void Colour(std::size_t role) {
-  ui::CallDriver(DriverFunction::kSetColor, {ui::Ui().ColourTable[role]});
-}
+void Colour(ColourRole role) { ui::CurrentPainter().SetColour(role); }
 
 void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  ui::CallDriver(DriverFunction::kDrawLine, {W(x1), W(y1), W(x2), W(y2)});
+  ui::CurrentPainter().DrawLine(Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2));
 }
 
 // A text with the left end of its baseline at (x, y); nothing for an empty
 // text.
 void Text(std::string_view text, std::int32_t x, std::int32_t y, std::int16_t size) {
   if (text.empty()) return;
-  std::array<std::uint8_t, 256> counted{};
-  const std::size_t length = std::min<std::size_t>(text.size(), 255);
-  counted[0] = static_cast<std::uint8_t>(length);
-  std::memcpy(counted.data() + 1, text.data(), length);
-  ui::CallDriverArgs(DriverFunction::kDrawStrokeText,
-                     {ui::Pointer(counted.data()), ui::Word(x), ui::Word(y), ui::Word(size)});
+  ui::CurrentPainter().DrawStrokeText(text, Wrap16(x), Wrap16(y), size);
 }
 
 // A header number right-aligned in 5 characters; nothing when 0.
@@ -96,12 +84,13 @@ void DrawTitleBlock() {
   const std::int32_t max_y = sheet.MaxY;
 
   // The border, always: right, down, left, up from (0, 0).
-  Colour(kColourBorder);
-  ui::CallDriver(DriverFunction::kMoveTo, {0, 0});
-  ui::CallDriver(DriverFunction::kDrawLineRel, {W(max_x), 0});
-  ui::CallDriver(DriverFunction::kDrawLineRel, {0, W(max_y)});
-  ui::CallDriver(DriverFunction::kDrawLineRel, {W(-max_x), 0});
-  ui::CallDriver(DriverFunction::kDrawLineRel, {0, W(-max_y)});
+  Colour(ColourRole::kSheetBoxAndBorder);
+  const ui::Painter painter = ui::CurrentPainter();
+  painter.MoveTo(0, 0);
+  painter.DrawLineRel(Wrap16(max_x), 0);
+  painter.DrawLineRel(0, Wrap16(max_y));
+  painter.DrawLineRel(Wrap16(-max_x), 0);
+  painter.DrawLineRel(0, Wrap16(-max_y));
   if ((header[worksheet::kHeaderSizeByte] & worksheet::kNoTitleBlock) != 0) return;
 
   const std::int16_t t = TitleBlockTextSize();
@@ -109,7 +98,7 @@ void DrawTitleBlock() {
   const std::int32_t x0 = max_x - 357;
 
   // Date strip.
-  Colour(kColourTexts);
+  Colour(ColourRole::kTitleBlockTexts);
   Text("Date:", x0, max_y - 2, t);
   Text(worksheet::HeaderTextOf(header, worksheet::kHeaderDate), x0 + 48, max_y - 2, t);
   Text("Sheet", x0 + 196, max_y - 2, t);
@@ -118,13 +107,13 @@ void DrawTitleBlock() {
   Text("of", x0 + 292, max_y - 2, t);
   Text(SheetNumberText(worksheet::ReadSigned(header + worksheet::kHeaderSheetCount)), x0 + 316,
        max_y - 2, t);
-  Colour(kColourLines);
+  Colour(ColourRole::kTitleBlockLines);
   Line(max_x, max_y - 11, left, max_y - 11);
   Line(left, max_y - 11, left, max_y);
   Line(max_x - 163, max_y, max_x - 163, max_y - 11);
 
   // Size, document number and revision.
-  Colour(kColourTexts);
+  Colour(ColourRole::kTitleBlockTexts);
   Text("Size", x0, max_y - 32, t);
   Text("Document Number", x0 + 36, max_y - 32, t);
   Text("REV", x0 + 331, max_y - 32, t);
@@ -136,7 +125,7 @@ void DrawTitleBlock() {
   const std::string_view revision = worksheet::HeaderTextOf(header, worksheet::kHeaderRevisionCode);
   const std::int32_t revision_shift = revision.size() == 1 ? 8 : revision.size() == 2 ? 4 : 0;
   Text(revision, x0 + 331 + revision_shift, max_y - 17, t);
-  Colour(kColourLines);
+  Colour(ColourRole::kTitleBlockLines);
   Line(max_x, max_y - 41, left, max_y - 41);
   Line(left, max_y - 41, left, max_y - 11);
   Line(max_x - 323, max_y - 11, max_x - 323, max_y - 41);
@@ -146,10 +135,10 @@ void DrawTitleBlock() {
   std::int32_t y = max_y - 43;
   const std::string_view title = worksheet::HeaderTextOf(header, worksheet::kHeaderTitle);
   if (!title.empty()) {
-    Colour(kColourTexts);
+    Colour(ColourRole::kTitleBlockTexts);
     Text("Title", x0, max_y - 61, t);
     Text(title, x0 + CentredOffset(352, title.size()), max_y - 47, t);
-    Colour(kColourLines);
+    Colour(ColourRole::kTitleBlockLines);
     Line(left, max_y - 41, left, max_y - 71);
     Line(left, max_y - 71, max_x, max_y - 71);
     y = max_y - 73;
@@ -167,14 +156,14 @@ void DrawTitleBlock() {
     longest = std::max(longest, address[i].size());
   }
   const std::int32_t margin = left + CentredOffset(352, longest) + 2;
-  Colour(kColourTexts);
+  Colour(ColourRole::kTitleBlockTexts);
   for (std::size_t i = address.size(); i-- > 0;) {
     if (address[i].empty()) continue;
     Text(address[i], margin, y, t);
     y -= 12;
   }
   Text(organization, margin, y - 6, t);
-  Colour(kColourLines);
+  Colour(ColourRole::kTitleBlockLines);
   Line(left, y + 60, left, y - 20);
   Line(left, y - 20, max_x, y - 20);
 }

@@ -4,17 +4,15 @@
 
 #include "host/keyboard.h"
 #include "ui/command_abort.h"
-#include "ui/driver_calls.h"
 #include "ui/host_input.h"
 #include "ui/key_input.h"
 #include "ui/messages.h"
+#include "ui/painter.h"
 #include "ui/popup_list.h"
 #include "ui/prompt_line.h"
 
 namespace shell {
 namespace {
-
-using drivers::DriverFunction;
 
 constexpr std::uint8_t kCaptionColour = 15;  // the colour value itself
 constexpr int kCaptionLineHeight = 10;
@@ -42,13 +40,12 @@ void CursorOn() {
 // at a time with a short pause after each.
 void DrawCaptionText(const std::string& text, int x, int y, bool one_at_a_time) {
   auto draw = [](std::string_view characters, int at_x, int at_y) {
-    ui::CallDriver(DriverFunction::kSaveDrawState);
-    ui::CallDriver(DriverFunction::kSetScale, {1});
-    ui::CallDriver(DriverFunction::kSetColor, {kCaptionColour});
-    const ui::CountedText counted(characters);
-    ui::CallDriverArgs(DriverFunction::kDrawText,
-                       {ui::Pointer(counted.Data()), ui::Word(at_x), ui::Word(at_y)});
-    ui::CallDriver(DriverFunction::kRestoreDrawState);
+    const ui::Painter painter = ui::CurrentPainter();
+    painter.SaveDrawState();
+    painter.SetScale(1);
+    painter.SetColourValue(kCaptionColour);
+    painter.DrawText(characters, ui::Wrap16(at_x), ui::Wrap16(at_y));
+    painter.RestoreDrawState();
   };
   if (!one_at_a_time) {
     draw(text, x, y);
@@ -96,7 +93,7 @@ void Caption(ui::KeyCode opening) {
 void MacroPause() {
   CursorOff();
   ui::ShowPrompt(Loop().program->pause_text, ui::PromptDrawing::kAlways);
-  ui::CallDriver(DriverFunction::kSetTimer, {kMacroPauseTicks});
+  ui::CurrentPainter().SetTimer(kMacroPauseTicks);
   for (;;) {
     ui::PollHostInput();
     std::uint8_t character = 0;
@@ -104,7 +101,7 @@ void MacroPause() {
       if (character == 0) host::DirectConsoleInput(character);
       break;
     }
-    if (ui::CallDriver(DriverFunction::kGetTimer).ax == 0) break;
+    if (ui::CurrentPainter().GetTimer() == 0) break;
     ui::CheckBreak();
     ui::IdleTurn();
   }

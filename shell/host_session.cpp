@@ -7,11 +7,11 @@
 #include "host/machine.h"
 #include "host/screen/screen.h"
 #include "shell/shutdown.h"
-#include "ui/driver_calls.h"
 #include "ui/host_input.h"
 #include "ui/interaction.h"
 #include "ui/interrupt_handlers.h"
 #include "ui/key_script.h"
+#include "ui/painter.h"
 
 namespace shell {
 namespace {
@@ -46,7 +46,7 @@ void OnWaitStep(std::uint32_t ticks) {
 void OnScriptEnd() {
   if (host::ActiveScreen() != host::ScreenKind::kHeadless) return;
   host::WriteRequestedScreenshot();
-  ui::CallDriver(drivers::DriverFunction::kCloseGraphics);
+  ui::CurrentPainter().CloseGraphics();
   ui::RemoveHandlers();
   host::TerminateProgram(kScriptEndExitCode);
 }

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "dos/console_channels.h"
 #include "host/memory_arena.h"
 #include "partlib/loaded_libraries.h"
 #include "shell/driver_loading.h"
 #include "shell/program.h"
 #include "shell/shutdown.h"
 #include "shell/worksheet_editor.h"
-#include "dos/console_channels.h"
-#include "ui/driver_calls.h"
+#include "ui/painter.h"
 
 namespace shell {
 namespace {
@@ -146,14 +146,12 @@ void LoadConfiguredLibraries() {
 
 void ReinitialiseDisplay() {
   ShellState& shell = Shell();
-  using drivers::DriverFunction;
+  const ui::Painter painter = ui::CurrentPainter();
   const std::uint16_t max_scale = IsParsmith() ? 1 : 20;
   std::uint8_t status = 0;
-  ui::CallDriverArgs(DriverFunction::kOpenGraphics,
-                     {ui::Pointer(&shell.driver_buffer_segment), ui::Word(max_scale),
-                      ui::Pointer(&status)});
+  painter.OpenGraphics(&shell.driver_buffer_segment, max_scale, &status);
   if (status != 0) {
-    ui::CallDriver(DriverFunction::kCloseGraphics);
+    painter.CloseGraphics();
     ConsoleLine(IsParsmith()
                     ? "An unrecoverable memory error has occured inside the display driver."
                     : "An unrecoverable error has occured inside the display driver.");
@@ -163,24 +161,20 @@ void ReinitialiseDisplay() {
 
 void StartGraphicsScreen() {
   ShellState& shell = Shell();
-  using drivers::DriverFunction;
-  ui::CallDriverArgs(DriverFunction::kGetScreenExtent,
-                     {ui::Pointer(&shell.ScreenMaxX), ui::Pointer(&shell.ScreenMaxY)});
-  ui::CallDriver(DriverFunction::kSetWindow, {0, 0, shell.ScreenMaxX, shell.ScreenMaxY});
-  ui::CallDriver(DriverFunction::kSetViewportOrigin, {0, 0});
-  ui::CallDriver(DriverFunction::kSetScale, {1});
-  ui::CallDriver(DriverFunction::kClearRect, {0, 0, 0x3FFF, 0x3FFF});
+  const ui::Painter painter = ui::CurrentPainter();
+  painter.GetScreenExtent(&shell.ScreenMaxX, &shell.ScreenMaxY);
+  painter.SetWindow(0, 0, ui::Wrap16(shell.ScreenMaxX), ui::Wrap16(shell.ScreenMaxY));
+  painter.SetViewportOrigin(0, 0);
+  painter.SetScale(1);
+  painter.ClearRect(0, 0, 0x3FFF, 0x3FFF);
 
   // The driver opens with colour 0, in which the banner would be drawn
-  // black on black; it takes the prompt line's colour instead.
-  ui::CallDriver(DriverFunction::kSetColor, {shell.config.ColourTable[28]});
-  const std::string_view banner = shell.profile->banner;
-  std::array<std::uint8_t, 256> counted{};
-  counted[0] = static_cast<std::uint8_t>(banner.size());
-  std::memcpy(counted.data() + 1, banner.data(), banner.size());
-  ui::CallDriverArgs(DriverFunction::kDrawText,
-                     {ui::Pointer(counted.data()), ui::Word(0), ui::Word(18)});
-  ui::CallDriver(DriverFunction::kShowDriverBanner);
+  // black on black; it takes the prompt line's colour instead. The
+  // interaction framework has no colour table yet: the configuration's
+  // serves.
+  painter.SetColourValue(ui::ColourOf(shell.config.ColourTable, ui::ColourRole::kPrompt));
+  painter.DrawText(shell.profile->banner, 0, 18);
+  painter.ShowDriverBanner();
 }
 
 void Initialise() {
@@ -192,7 +186,7 @@ void Initialise() {
   ReinitialiseDisplay();
   StartGraphicsScreen();
   // The prompt line keeps the top 10 rows; drawing starts below it.
-  ui::CallDriver(drivers::DriverFunction::kSetViewportOrigin, {0, 10});
+  ui::CurrentPainter().SetViewportOrigin(0, 10);
   // The schematic editor opens on a new, unnamed worksheet.
   if (!IsParsmith()) StartWorksheetEditor();
 }

@@ -1,9 +1,9 @@
 #include "shell/shutdown.h"
 
+#include "dos/dos_error_text.h"
 #include "host/machine.h"
 #include "shell/program.h"
-#include "dos/dos_error_text.h"
-#include "ui/driver_calls.h"
+#include "ui/painter.h"
 
 namespace shell {
 namespace {
@@ -20,7 +20,7 @@ void ExitProgram(std::uint8_t code) {
 }
 
 void ShutdownAndExit(std::uint8_t code) {
-  ui::CallDriver(drivers::DriverFunction::kCloseGraphics);
+  ui::CurrentPainter().CloseGraphics();
   if (g_remove_handlers != nullptr) g_remove_handlers();
   if (code != 0) host::RingBell();
   ExitProgram(code);

@@ -1,6 +1,6 @@
 #include "ui/command_abort.h"
 
-#include "ui/driver_calls.h"
+#include "ui/painter.h"
 
 namespace ui {
 

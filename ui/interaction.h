@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/colour_role.h"
+
 namespace ui {
 
 enum class Program : std::uint8_t { kTresk, kParsmith };
@@ -41,13 +43,11 @@ struct InteractionHooks {
   void (*close_requested)() = nullptr;
 };
 
-inline constexpr std::size_t kPromptColourIndex = 28;  // prompt line, menus, coordinates
-
 struct Interaction {
   Program program = Program::kTresk;
   InteractionOptions options;
-  // The installation's colours by drawing role.
-  std::array<std::uint8_t, 32> ColourTable{};
+  // The installation's colours by drawing role (ColourRole).
+  ColourTableBytes ColourTable{};
   // The highest pixel column and row (GetScreenExtent).
   std::uint16_t ScreenMaxX = 639;
   std::uint16_t ScreenMaxY = 349;

@@ -7,16 +7,14 @@
 #include "host/keyboard.h"
 #include "host/mouse.h"
 #include "ui/command_abort.h"
-#include "ui/driver_calls.h"
 #include "ui/host_input.h"
 #include "ui/interaction.h"
 #include "ui/interrupt_handlers.h"
 #include "ui/messages.h"
+#include "ui/painter.h"
 
 namespace ui {
 namespace {
-
-using drivers::DriverFunction;
 
 InputState g_input;
 const MacroPlayer* g_player = nullptr;
@@ -47,7 +45,7 @@ bool Bound(KeyCode key) {
          g_player->bound(key);
 }
 
-std::uint16_t Countdown() { return CallDriver(DriverFunction::kGetTimer).ax; }
+std::uint16_t Countdown() { return CurrentPainter().GetTimer(); }
 
 std::int16_t Clamp16(long value) {
   return static_cast<std::int16_t>(std::clamp<long>(value, -32768, 32767));
@@ -115,7 +113,7 @@ void ApplyPlaybackDelay(KeyCode key) {
   if (!g_input.DelayCursorKeys && key >= kKeyCursorDown && key <= kKeyCursorUp) return;
   const std::uint16_t previous = Countdown();
   Delay(delay, BreakCheck::kOn);
-  CallDriver(DriverFunction::kSetTimer, {previous});
+  CurrentPainter().SetTimer(previous);
 }
 
 }  // namespace
@@ -277,7 +275,7 @@ void CheckBreak() {
 }
 
 void Delay(std::uint16_t ticks, BreakCheck check) {
-  CallDriver(DriverFunction::kSetTimer, {ticks});
+  CurrentPainter().SetTimer(ticks);
   for (std::uint32_t pass = 0; pass < ticks; ++pass) {
     if (Countdown() == 0) return;
     WaitForTick();
@@ -295,7 +293,7 @@ void ResetInput() {
     if (g_input.MousePresent) host::ResetMouse();
   }
   ClearMotion();
-  CallDriver(DriverFunction::kSetNormalMode);
+  CurrentPainter().SetNormalMode();
   if (tresk && Ui().hooks.set_cursor_step != nullptr) Ui().hooks.set_cursor_step();
   g_input.MotionThreshold = CurrentMotionThreshold();
   if (g_player != nullptr && g_player->reset != nullptr) g_player->reset();

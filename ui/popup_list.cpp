@@ -4,25 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "ui/driver_calls.h"
+#include "ui/command_abort.h"
 #include "ui/interaction.h"
 #include "ui/key_input.h"
 #include "ui/messages.h"
+#include "ui/painter.h"
 #include "ui/prompt_line.h"
 
 namespace ui {
 namespace {
 
-using drivers::DriverFunction;
-
-constexpr int kBoxFrameColour = 4;  // the colour value itself
+constexpr std::uint8_t kBoxFrameColour = 4;  // the colour value itself
 constexpr int kTitledBoxTop = 9;
 constexpr int kWorkingLeft = 0, kWorkingTop = 11, kWorkingWidth = 70, kWorkingHeight = 20;
 
 bool g_box_shown = false;
 bool g_working_shown = false;
-
-std::uint16_t W(int value) { return static_cast<std::uint16_t>(value); }
 
 KeyCode Upper(KeyCode key) {
   return key >= 'a' && key <= 'z' ? static_cast<KeyCode>(key - 'a' + 'A') : key;
@@ -31,38 +28,47 @@ KeyCode Upper(KeyCode key) {
 // The frame of a box, with the screen under it saved; leaves the pen where
 // the first line of contents goes and the prompt colour selected.
 void DrawBox(int left, int top, int width, int height) {
-  CallDriver(DriverFunction::kSaveDrawState);
-  CallDriver(DriverFunction::kSetScale, {1});
-  CallDriver(DriverFunction::kSetViewportOrigin, {0, 0});
+  const Painter painter = CurrentPainter();
+  painter.SaveDrawState();
+  painter.SetScale(1);
+  painter.SetViewportOrigin(0, 0);
   std::uint16_t max_x = 0;
   std::uint16_t max_y = 0;
-  CallDriverArgs(DriverFunction::kGetScreenExtent, {Pointer(&max_x), Pointer(&max_y)});
-  CallDriver(DriverFunction::kSetWindow, {0, 0, max_x, max_y});
+  painter.GetScreenExtent(&max_x, &max_y);
+  painter.SetWindow(0, 0, Wrap16(max_x), Wrap16(max_y));
   g_box_shown = true;
-  const std::initializer_list<std::uint16_t> area = {W(left), W(top), W(left + width),
-                                                     W(top + height)};
-  CallDriver(DriverFunction::kSaveScreenRegion, area);
-  CallDriver(DriverFunction::kClearRect, area);
-  CallDriver(DriverFunction::kSetColor, {kBoxFrameColour});
-  CallDriver(DriverFunction::kMoveTo, {W(left + 1), W(top + 4)});
-  CallDriver(DriverFunction::kDrawBusRel, {W(width - 8), 0});
-  CallDriver(DriverFunction::kDrawBusRel, {0, W(height - 6)});
-  CallDriver(DriverFunction::kDrawBusRel, {W(-(width - 8)), 0});
-  CallDriver(DriverFunction::kDrawBusRel, {0, W(-(height - 6))});
-  CallDriver(DriverFunction::kMoveRel, {4, 1});
-  CallDriver(DriverFunction::kSetColor, {Ui().ColourTable[kPromptColourIndex]});
+  const std::int16_t x1 = Wrap16(left);
+  const std::int16_t y1 = Wrap16(top);
+  const std::int16_t x2 = Wrap16(left + width);
+  const std::int16_t y2 = Wrap16(top + height);
+  painter.SaveScreenRegion(x1, y1, x2, y2);
+  painter.ClearRect(x1, y1, x2, y2);
+  painter.SetColourValue(kBoxFrameColour);
+  painter.MoveTo(Wrap16(left + 1), Wrap16(top + 4));
+  painter.DrawBusRel(Wrap16(width - 8), 0);
+  painter.DrawBusRel(0, Wrap16(height - 6));
+  painter.DrawBusRel(Wrap16(-(width - 8)), 0);
+  painter.DrawBusRel(0, Wrap16(-(height - 6)));
+  painter.MoveRel(4, 1);
+  painter.SetColour(ColourRole::kPrompt);
 }
 
 void CloseBox() {
-  CallDriver(DriverFunction::kRestoreScreenRegion);
-  CallDriver(DriverFunction::kRestoreDrawState);
+  const Painter painter = CurrentPainter();
+  painter.RestoreScreenRegion();
+  painter.RestoreDrawState();
   g_box_shown = false;
 }
 
-void DrawTextDown(std::string_view text) {
-  const CountedText counted(text);
-  CallDriverArgs(DriverFunction::kDrawTextRel, {Pointer(counted.Data()), Word(0), Word(10)});
+// A box given up by an abort: the screen under it is not put back, since the
+// abort's message is already on the prompt line over it and the restart
+// point redraws the screen; only the drawing state is given back.
+void AbandonBox() {
+  CurrentPainter().RestoreDrawState();
+  g_box_shown = false;
 }
+
+void DrawTextDown(std::string_view text) { CurrentPainter().DrawTextRel(text, 0, 10); }
 
 // One pop-up list on the screen: the box is drawn as soon as screen output
 // is visible, and the screen under it put back when the list ends.
@@ -76,9 +82,17 @@ class ListSession {
   ~ListSession() {
     if (!drawn_) return;
     Input().MotionThreshold = saved_threshold_;
+    if (abandoned_) {
+      AbandonBox();
+      return;
+    }
     CloseBox();
     if (!title_.empty()) ClearPrompt();
   }
+
+  // The command is being abandoned: whatever message the abort showed stays
+  // on the prompt line until the next prompt replaces it.
+  void Abandon() { abandoned_ = true; }
 
   void Show() {
     if (drawn_ || !ScreenOutputVisible()) return;
@@ -127,7 +141,7 @@ class ListSession {
   void InvertRow(int row) {
     if (!drawn_) return;
     const int y = top_ + 10 * row;
-    CallDriver(DriverFunction::kInvertRect, {4, W(y + 7), W(8 * width_ + 5), W(y + 16)});
+    CurrentPainter().InvertRect(4, Wrap16(y + 7), Wrap16(8 * width_ + 5), Wrap16(y + 16));
   }
 
   void Move(int to) {
@@ -141,9 +155,9 @@ class ListSession {
   void Redraw() {
     if (!drawn_) return;
     InvertRow(current_ - first_);
-    CallDriver(DriverFunction::kClearRect,
-               {5, W(top_ + 6), W(8 * width_ + 4), W(top_ + 5 + 10 * rows_)});
-    CallDriver(DriverFunction::kMoveTo, {5, W(top_ + 5)});
+    const Painter painter = CurrentPainter();
+    painter.ClearRect(5, Wrap16(top_ + 6), Wrap16(8 * width_ + 4), Wrap16(top_ + 5 + 10 * rows_));
+    painter.MoveTo(5, Wrap16(top_ + 5));
     DrawRows();
     InvertRow(current_ - first_);
   }
@@ -153,16 +167,16 @@ class ListSession {
   int rows_;
   std::string_view title_;
   bool drawn_ = false;
+  bool abandoned_ = false;
   int top_ = 0;
   int first_ = 0;
   int current_ = 0;
   std::uint16_t saved_threshold_ = 0;
 };
 
-std::uint16_t RunList(const std::vector<std::string_view>& items, int width, int rows,
-                      LetterSelect letters, std::string_view title) {
-  if (items.empty()) return 0;
-  ListSession session(items, width, rows, title);
+// The keys of a list until it gives its result.
+std::uint16_t ReadChoice(ListSession& session, const std::vector<std::string_view>& items,
+                         LetterSelect letters) {
   for (;;) {
     session.Show();
     const KeyCode key = GetKeyRaw();
@@ -183,6 +197,18 @@ std::uint16_t RunList(const std::vector<std::string_view>& items, int width, int
     } else {
       ErrorBell(BellPause::kNone);
     }
+  }
+}
+
+std::uint16_t RunList(const std::vector<std::string_view>& items, int width, int rows,
+                      LetterSelect letters, std::string_view title) {
+  if (items.empty()) return 0;
+  ListSession session(items, width, rows, title);
+  try {
+    return ReadChoice(session, items, letters);
+  } catch (const CommandAbort&) {
+    session.Abandon();
+    throw;
   }
 }
 

@@ -4,27 +4,22 @@
 #include <cstring>
 #include <string>
 
-#include "ui/driver_calls.h"
 #include "ui/interaction.h"
 #include "ui/key_input.h"
 #include "ui/messages.h"
+#include "ui/painter.h"
 
 namespace ui {
 namespace {
 
-using drivers::DriverFunction;
-
 constexpr std::string_view kMacroMark = "<macro>";
-constexpr std::uint16_t kWholeRange = 0x3FFF;
+constexpr std::int16_t kWholeRange = 0x3FFF;
 constexpr std::uint8_t kEndedByEnter = 0x0D;
 constexpr std::uint8_t kEndedByEsc = 0x1B;
 constexpr std::uint8_t kEditingLimit = kTextCapacity + 1;  // with the cursor
 
-std::uint16_t W(int value) { return static_cast<std::uint16_t>(value); }
-
 void DrawTextAt(std::string_view text, int x, int y) {
-  const CountedText counted(text);
-  CallDriverArgs(DriverFunction::kDrawText, {Pointer(counted.Data()), Word(x), Word(y)});
+  CurrentPainter().DrawText(text, Wrap16(x), Wrap16(y));
 }
 
 // One prompt on the prompt line: drawn as soon as screen output is visible
@@ -39,7 +34,7 @@ class PromptSession {
   PromptSession(const PromptSession&) = delete;
   PromptSession& operator=(const PromptSession&) = delete;
   ~PromptSession() {
-    if (prepared_) CallDriver(DriverFunction::kRestoreDrawState);
+    if (prepared_) CurrentPainter().RestoreDrawState();
   }
 
   // Draws the prompt when it may be drawn and is not yet; true when the
@@ -49,8 +44,9 @@ class PromptSession {
     if (drawing_ == PromptDrawing::kWhenVisible && !ScreenOutputVisible()) return false;
     prepared_ = true;
     PreparePromptLine();
-    CallDriver(DriverFunction::kMoveTo, {0, kPromptBaseline});
-    CallDriver(DriverFunction::kSetColor, {Ui().ColourTable[kPromptColourIndex]});
+    const Painter painter = CurrentPainter();
+    painter.MoveTo(0, kPromptBaseline);
+    painter.SetColour(ColourRole::kPrompt);
     int x = 0;
     if (capturing_) {
       DrawTextAt(kMacroMark, 0, kPromptBaseline);
@@ -78,7 +74,7 @@ class PromptSession {
 
   void ClearField() {
     if (!Ready()) return;
-    CallDriver(DriverFunction::kClearRect, {W(field_x_), 0, Ui().ScreenMaxX, W(kPromptBaseline)});
+    CurrentPainter().ClearRect(Wrap16(field_x_), 0, Wrap16(Ui().ScreenMaxX), kPromptBaseline);
   }
 
  private:
@@ -133,12 +129,6 @@ void Edit(PromptSession& session, TextBuffer& buffer) {
 
 }  // namespace
 
-CountedText::CountedText(std::string_view text) {
-  const std::size_t length = std::min<std::size_t>(text.size(), 255);
-  bytes[0] = static_cast<std::uint8_t>(length);
-  if (length > 0) std::memcpy(bytes.data() + 1, text.data(), length);
-}
-
 void TextBuffer::Assign(std::string_view text) {
   const std::size_t length = std::min(text.size(), kTextCapacity);
   bytes.fill(0);
@@ -155,11 +145,12 @@ int PromptLineRight() {
 }
 
 void PreparePromptLine() {
-  CallDriver(DriverFunction::kSaveDrawState);
-  CallDriver(DriverFunction::kSetScale, {1});
-  CallDriver(DriverFunction::kSetViewportOrigin, {0, 0});
-  CallDriver(DriverFunction::kSetWindow, {0, 0, W(PromptLineRight()), W(kPromptLineBottom)});
-  CallDriver(DriverFunction::kClearRect, {0, 0, kWholeRange, kWholeRange});
+  const Painter painter = CurrentPainter();
+  painter.SaveDrawState();
+  painter.SetScale(1);
+  painter.SetViewportOrigin(0, 0);
+  painter.SetWindow(0, 0, Wrap16(PromptLineRight()), kPromptLineBottom);
+  painter.ClearRect(0, 0, kWholeRange, kWholeRange);
 }
 
 void ShowPrompt(std::string_view message, PromptDrawing drawing) {

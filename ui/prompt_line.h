@@ -62,12 +62,4 @@ void PreparePromptLine();
 // Where the prompt line's text window ends, in pixels.
 int PromptLineRight();
 
-// A counted copy of a text for the driver's text functions (255 characters
-// at most).
-struct CountedText {
-  explicit CountedText(std::string_view text);
-  std::array<std::uint8_t, 256> bytes{};
-  const void* Data() const { return bytes.data(); }
-};
-
 }  // namespace ui

@@ -11,26 +11,24 @@
 #include <optional>
 #include <thread>
 
+#include "dos/console_channels.h"
+#include "dos/dos_error_text.h"
+#include "dos/dos_services.h"
 #include "host/dos_error.h"
 #include "host/keyboard.h"
 #include "host/memory_arena.h"
 #include "host/screen/input_events.h"
 #include "host/screen/screen.h"
-#include "dos/console_channels.h"
-#include "dos/dos_error_text.h"
-#include "dos/dos_services.h"
-#include "ui/driver_calls.h"
 #include "ui/interaction.h"
 #include "ui/interrupt_handlers.h"
 #include "ui/key_input.h"
 #include "ui/messages.h"
+#include "ui/painter.h"
 
 extern char** environ;
 
 namespace ui {
 namespace {
-
-using drivers::DriverFunction;
 
 constexpr std::string_view kPromptName = "PROMPT=";
 constexpr std::string_view kComspecName = "COMSPEC=";
@@ -130,7 +128,7 @@ dos::DosStatus StatusOfSpawnError(int error) {
 // program itself ignores the terminal's interrupt and quit keys meanwhile,
 // as they are meant for the child.
 dos::DosStatus Execute(const std::string& interpreter, std::string_view tail,
-                  const std::vector<std::string>& environment) {
+                       const std::vector<std::string>& environment) {
   std::vector<std::string> arguments = InterpreterArguments(interpreter, tail);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -231,7 +229,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& enviro
 }
 
 void RunCommandInterpreter(std::string_view tail) {
-  CallDriver(DriverFunction::kCloseGraphics);
+  CurrentPainter().CloseGraphics();
   RemoveHandlers();
 
   const std::vector<std::string> environment = ProgramEnvironment();

@@ -1,16 +1,13 @@
 #include "view/grid_references.h"
 
-#include "ui/driver_calls.h"
-#include "ui/interaction.h"
+#include "ui/painter.h"
 #include "view/viewport.h"
 #include "worksheet/sheet_geometry.h"
 
 namespace view {
 namespace {
 
-using drivers::DriverFunction;
-
-std::uint16_t W(std::int32_t value) { return static_cast<std::uint16_t>(value); }
+using ui::Wrap16;
 
 constexpr GlyphStroke kA[] = {{0, 6, 0, 2}, {0, 2, 2, 0}, {2, 0, 4, 2}, {4, 2, 4, 6}, {0, 3, 4, 3}};
 constexpr GlyphStroke kB[] = {{0, 0, 0, 6}, {0, 0, 3, 0}, {3, 0, 3, 3},
@@ -31,12 +28,13 @@ constexpr GlyphStroke k8[] = {{1, 0, 3, 0}, {1, 0, 1, 3}, {3, 0, 3, 3}, {0, 3, 4
 // Sets the driver's window and origin for one part of the border.
 void Frame(std::int32_t origin_x, std::int32_t origin_y, std::int32_t x1, std::int32_t y1,
            std::int32_t x2, std::int32_t y2) {
-  ui::CallDriver(DriverFunction::kSetViewportOrigin, {W(origin_x), W(origin_y)});
-  ui::CallDriver(DriverFunction::kSetWindow, {W(x1), W(y1), W(x2), W(y2)});
+  const ui::Painter painter = ui::CurrentPainter();
+  painter.SetViewportOrigin(Wrap16(origin_x), Wrap16(origin_y));
+  painter.SetWindow(Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2));
 }
 
 void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  ui::CallDriver(DriverFunction::kDrawLine, {W(x1), W(y1), W(x2), W(y2)});
+  ui::CurrentPainter().DrawLine(Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2));
 }
 
 }  // namespace
@@ -73,14 +71,14 @@ std::span<const GlyphStroke> ReferenceGlyph(char character) {
 }
 
 void DrawReferenceGlyph(char character, std::int32_t x, std::int32_t y, std::uint16_t scale) {
-  ui::CallDriver(DriverFunction::kMoveTo, {W(x), W(y)});
+  const ui::Painter painter = ui::CurrentPainter();
+  painter.MoveTo(Wrap16(x), Wrap16(y));
   std::int32_t pen_x = 0;
   std::int32_t pen_y = 0;
   for (const GlyphStroke& stroke : ReferenceGlyph(character)) {
-    ui::CallDriver(DriverFunction::kMoveRel,
-                   {W((stroke.x1 - pen_x) * scale), W((stroke.y1 - pen_y) * scale)});
-    ui::CallDriver(DriverFunction::kDrawLineRel,
-                   {W((stroke.x2 - stroke.x1) * scale), W((stroke.y2 - stroke.y1) * scale)});
+    painter.MoveRel(Wrap16((stroke.x1 - pen_x) * scale), Wrap16((stroke.y1 - pen_y) * scale));
+    painter.DrawLineRel(Wrap16((stroke.x2 - stroke.x1) * scale),
+                        Wrap16((stroke.y2 - stroke.y1) * scale));
     pen_x = stroke.x2;
     pen_y = stroke.y2;
   }
@@ -99,8 +97,9 @@ void DrawGridReferences() {
   const worksheet::SheetGeometry& sheet = worksheet::CurrentSheet();
   const std::uint16_t scale = view.Scale;
   const std::int32_t r = 10 * scale;
-  ui::CallDriver(DriverFunction::kSetColor, {ui::Ui().ColourTable[kColourBorder]});
-  ui::CallDriver(DriverFunction::kSetScale, {scale});
+  const ui::Painter painter = ui::CurrentPainter();
+  painter.SetColour(ui::ColourRole::kSheetBoxAndBorder);
+  painter.SetScale(scale);
 
   // Left border, then the zone letters A (bottom) to D (top).
   Frame(0, 10, 0, view.WindowYMin, r, view.WindowYMax + r);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/driver_calls.h"
 #include "ui/interaction.h"
 #include "ui/key_input.h"
+#include "ui/painter.h"
 #include "ui/prompt_line.h"
 #include "view/grid_references.h"
 #include "worksheet/sheet_geometry.h"
@@ -13,18 +13,12 @@
 namespace view {
 namespace {
 
-using drivers::DriverFunction;
-
 Viewport g_view;
 ViewOptions g_options;
 ObjectPainter g_painter = nullptr;
 
-std::uint16_t W(std::int32_t value) { return static_cast<std::uint16_t>(value); }
-
 // A macro plays with screen output off: the cursor moves, nothing is drawn.
 bool Hidden() { return !ui::ScreenOutputVisible(); }
-
-std::uint8_t Colour(std::size_t role) { return ui::Ui().ColourTable[role]; }
 
 enum class Axis { kHorizontal, kVertical };
 
@@ -182,7 +176,7 @@ void RecomputeView(bool horizontal, bool vertical) {
   const worksheet::SheetGeometry& sheet = worksheet::CurrentSheet();
   ui::Input().MotionThreshold = CurrentMotionThreshold();
   ui::ClearMotion();
-  ui::CallDriver(DriverFunction::kSetScale, {view.Scale});
+  ui::CurrentPainter().SetScale(view.Scale);
   if (horizontal) {
     const WindowSpan span = ComputeWindowSpan(view.CursorX, sheet.MaxX,
                                               std::int32_t{ui::Ui().ScreenMaxX} - BorderMargin(),
@@ -242,27 +236,26 @@ void EnsureCursorVisible() {
 
 void RedrawWorksheet() {
   Viewport& view = g_view;
+  const ui::Painter painter = ui::CurrentPainter();
   CursorOff();
   if (g_options.GridReferences) {
-    ui::CallDriver(DriverFunction::kSetViewportOrigin, {10, 20});
+    painter.SetViewportOrigin(10, 20);
   } else {
-    ui::CallDriver(DriverFunction::kSetViewportOrigin, {0, 10});
+    painter.SetViewportOrigin(0, 10);
   }
-  ui::CallDriver(DriverFunction::kSetWindow,
-                 {W(view.WindowXMin), W(view.WindowYMin), W(view.WindowXMax), W(view.WindowYMax)});
-  ui::CallDriver(DriverFunction::kSaveDrawState);
+  painter.SetWindow(view.WindowXMin, view.WindowYMin, view.WindowXMax, view.WindowYMax);
+  painter.SaveDrawState();
 
-  ui::CallDriver(DriverFunction::kSetViewportOrigin, {0, 10});
-  ui::CallDriver(DriverFunction::kSetScale, {1});
-  ui::CallDriver(DriverFunction::kSetWindow,
-                 {0, 0, ui::Ui().ScreenMaxX, W(ui::Ui().ScreenMaxY - 10)});
-  ui::CallDriver(DriverFunction::kClearRect, {0, 0, 0x3FFF, 0x3FFF});
+  painter.SetViewportOrigin(0, 10);
+  painter.SetScale(1);
+  painter.SetWindow(0, 0, ui::Wrap16(ui::Ui().ScreenMaxX), ui::Wrap16(ui::Ui().ScreenMaxY - 10));
+  painter.ClearRect(0, 0, 0x3FFF, 0x3FFF);
   if (g_options.GridReferences) DrawGridReferences();
-  ui::CallDriver(DriverFunction::kRestoreDrawState);
+  painter.RestoreDrawState();
 
   if (g_options.VisibleGridDots) {
-    ui::CallDriver(DriverFunction::kSetColor, {Colour(kColourGridDots)});
-    ui::CallDriver(DriverFunction::kDrawGrid, {W(10 * view.Scale)});
+    painter.SetColour(ui::ColourRole::kGridDots);
+    painter.DrawGrid(ui::Wrap16(10 * view.Scale));
   }
   if (g_painter != nullptr) {
     g_painter();
@@ -279,18 +272,18 @@ void ShowCoordinates() {
   view.LastShownX = view.CursorX;
   view.LastShownY = view.CursorY;
   const std::uint16_t screen_max_x = ui::Ui().ScreenMaxX;
-  const std::uint16_t left = W(screen_max_x - 88);
-  ui::CallDriver(DriverFunction::kSaveDrawState);
-  ui::CallDriver(DriverFunction::kSetScale, {1});
-  ui::CallDriver(DriverFunction::kSetViewportOrigin, {0, 0});
-  ui::CallDriver(DriverFunction::kSetWindow, {0, 0, screen_max_x, 9});
-  ui::CallDriver(DriverFunction::kClearRect, {left, 0, 0x3FFF, 0x3FFF});
-  const ui::CountedText text(
-      CoordinateText(view.CursorX, view.CursorY, worksheet::CurrentSheet().UnitLength()));
-  ui::CallDriver(DriverFunction::kSetColor, {Colour(kColourPrompt)});
-  ui::CallDriverArgs(DriverFunction::kDrawText,
-                     {ui::Pointer(text.Data()), ui::Word(left), ui::Word(7)});
-  ui::CallDriver(DriverFunction::kRestoreDrawState);
+  const std::int16_t left = ui::Wrap16(screen_max_x - 88);
+  const ui::Painter painter = ui::CurrentPainter();
+  painter.SaveDrawState();
+  painter.SetScale(1);
+  painter.SetViewportOrigin(0, 0);
+  painter.SetWindow(0, 0, ui::Wrap16(screen_max_x), 9);
+  painter.ClearRect(left, 0, 0x3FFF, 0x3FFF);
+  const std::string text =
+      CoordinateText(view.CursorX, view.CursorY, worksheet::CurrentSheet().UnitLength());
+  painter.SetColour(ui::ColourRole::kPrompt);
+  painter.DrawText(text, left, 7);
+  painter.RestoreDrawState();
 }
 
 void SetCursorStep() {
@@ -301,15 +294,12 @@ void SetCursorStep() {
   if (!Hidden()) ShowCursorAtPosition();
 }
 
-void CursorOff() { ui::CallDriver(DriverFunction::kShowCursor, {0, 0, 0}); }
+void CursorOff() { ui::CurrentPainter().ShowCursor(false, 0, 0); }
 
-void CursorOn() {
-  ui::CallDriver(DriverFunction::kShowCursor, {1, W(g_view.CursorX), W(g_view.CursorY)});
-}
+void CursorOn() { ui::CurrentPainter().ShowCursor(true, g_view.CursorX, g_view.CursorY); }
 
 void ShowCursorAtPosition() {
-  ui::CallDriver(DriverFunction::kShowCursor,
-                 {W(g_view.CursorShown ? 1 : 0), W(g_view.CursorX), W(g_view.CursorY)});
+  ui::CurrentPainter().ShowCursor(g_view.CursorShown, g_view.CursorX, g_view.CursorY);
 }
 
 void ResetViewport() {

@@ -51,11 +51,6 @@ struct Viewport {
 Viewport& View();
 ViewOptions& Options();
 
-// Colour roles the viewport draws with.
-inline constexpr std::size_t kColourBorder = 18;
-inline constexpr std::size_t kColourPrompt = 28;
-inline constexpr std::size_t kColourGridDots = 29;
-
 // The drawing of every worksheet object (and then the cursor) at the end
 // of a full redraw; the rendering installs it.
 using ObjectPainter = void (*)();

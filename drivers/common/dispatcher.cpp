@@ -2,8 +2,10 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "drivers/common/drawing.h"
+#include "drivers/common/driver_signatures.h"
 
 namespace drivers {
 namespace {
@@ -257,6 +259,14 @@ static_assert([] {
   }
   return true;
 }());
+
+// Each entry reads as many arguments as the function's typed list holds, so
+// the programs' packing and the handlers agree on every function.
+template <std::size_t... I>
+constexpr bool CountsMatchSignatures(std::index_sequence<I...>) {
+  return ((kFunctionTable[I].arguments == kArgumentCount<static_cast<DriverFunction>(I)>)&&...);
+}
+static_assert(CountsMatchSignatures(std::make_index_sequence<kDriverFunctionCount>{}));
 
 }  // namespace
 

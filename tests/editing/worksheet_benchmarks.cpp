@@ -25,8 +25,8 @@
 #include "host/memory_arena.h"
 #include "host/timer.h"
 #include "shell/driver_loading.h"
-#include "ui/driver_calls.h"
 #include "ui/interaction.h"
+#include "ui/painter.h"
 #include "view/viewport.h"
 #include "worksheet/hit_test.h"
 #include "worksheet/object_list.h"
@@ -61,8 +61,7 @@ void Boot() {
   ui::SelectScreenDriver();
   std::uint16_t segment = 0;
   std::uint8_t status = 0;
-  ui::CallDriverArgs(drivers::DriverFunction::kOpenGraphics,
-                     {ui::Pointer(&segment), ui::Word(20), ui::Pointer(&status)});
+  ui::CurrentPainter().OpenGraphics(&segment, 20, &status);
   for (std::size_t i = 0; i < 32; ++i)
     ui::Ui().ColourTable[i] = static_cast<std::uint8_t>(i % 15 + 1);
 

@@ -2,9 +2,12 @@
 // scripts; what they draw is read back from the recording driver.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/ui/interaction_fixture.h"
+#include "ui/command_abort.h"
+#include "ui/interrupt_handlers.h"
 #include "ui/messages.h"
 #include "ui/popup_list.h"
 #include "ui/prompt_line.h"
@@ -196,6 +199,89 @@ TEST_F(Dialogues, ATitledListShowsItsTitleAndPutsTheScreenBack) {
   EXPECT_FALSE(ui::BoxShown());
   EXPECT_EQ(driver.Count(DriverFunction::kSaveDrawState),
             driver.Count(DriverFunction::kRestoreDrawState));
+}
+
+// An abort while a list is open (Ctrl+Break, a macro error, Ctrl+End) shows
+// its message on the prompt line; the message stays there until the next
+// prompt. The list gives back the drawing state but neither puts back the
+// screen it saved before the message was drawn nor clears its title, and the
+// restart point's box handling leaves the screen alone too.
+TEST_F(Dialogues, AnAbortInAListLeavesItsMessageOnThePromptLine) {
+  struct Case {
+    const char* name;
+    bool titled;
+    std::function<void()> arrange;
+    std::string message;
+  };
+  const auto control_break = [] {
+    ui::InstallHandlers();
+    Script("{D}{!BREAK}{!KEY 00 00}");
+  };
+  const auto macro_error = [this] {
+    ui::Input().ShowDuringMacro = true;  // so the list is drawn while the macro plays
+    player.Play("{D}{NOSUCH}");
+  };
+  const auto end_without_capture = [] {
+    ui::SetMacroPlayer(nullptr);
+    Script("{D}{MACROEND}");
+  };
+  const Case cases[] = {
+      {"Ctrl+Break, titled", true, control_break, "<<<Control Break>>>"},
+      {"Ctrl+Break, untitled", false, control_break, "<<<Control Break>>>"},
+      {"macro error, titled", true, macro_error, "<<<Macro not found ERROR>>> NOSUCH"},
+      {"macro error, untitled", false, macro_error, "<<<Macro not found ERROR>>> NOSUCH"},
+      {"Ctrl+End, titled", true, end_without_capture, "<<<MACRO CAPTURE NOT RUNNING>>>"},
+      {"Ctrl+End, untitled", false, end_without_capture, "<<<MACRO CAPTURE NOT RUNNING>>>"},
+  };
+  for (const Case& c : cases) {
+    driver.Clear();
+    c.arrange();
+    if (c.titled) {
+      EXPECT_THROW(ui::AskNo("Erase?"), ui::CommandAbort) << c.name;
+    } else {
+      EXPECT_THROW(ui::PopupList({"Alpha", "Beta", "Gamma"}, ui::LetterSelect::kOn),
+                   ui::CommandAbort)
+          << c.name;
+    }
+    ui::CloseBoxAfterAbort();  // what the command loop's restart point does
+    ui::RemoveHandlers();
+    player.Install();
+
+    // The list was on the screen, its bar moved, then the message came.
+    ASSERT_EQ(driver.Count(DriverFunction::kSaveScreenRegion), 1u) << c.name;
+    EXPECT_EQ(driver.Count(DriverFunction::kInvertRect), 3u) << c.name;
+    std::size_t message_at = driver.calls.size();
+    for (std::size_t i = 0; i < driver.calls.size(); ++i) {
+      if (driver.calls[i].function == DriverFunction::kDrawText &&
+          driver.calls[i].text == c.message) {
+        message_at = i;
+      }
+    }
+    ASSERT_LT(message_at, driver.calls.size()) << c.name;
+    for (std::size_t i = message_at + 1; i < driver.calls.size(); ++i) {
+      switch (driver.calls[i].function) {
+        case DriverFunction::kRestoreScreenRegion:
+        case DriverFunction::kClearRect:
+        case DriverFunction::kFillRect:
+        case DriverFunction::kInvertRect:
+        case DriverFunction::kDrawText:
+        case DriverFunction::kDrawTextRel:
+          ADD_FAILURE() << c.name << ": driver function "
+                        << static_cast<int>(driver.calls[i].function)
+                        << " after the message would change the prompt line";
+          break;
+        default:
+          break;
+      }
+    }
+    // The drawing state the list took is given back, and no box is left
+    // marked as shown.
+    EXPECT_EQ(driver.Count(DriverFunction::kSaveDrawState),
+              driver.Count(DriverFunction::kRestoreDrawState))
+        << c.name;
+    EXPECT_EQ(driver.calls.back().function, DriverFunction::kRestoreDrawState) << c.name;
+    EXPECT_FALSE(ui::BoxShown()) << c.name;
+  }
 }
 
 TEST_F(Dialogues, LetterSelectionTakesTheFirstWordWithThatLetter) {

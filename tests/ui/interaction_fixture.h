@@ -14,10 +14,10 @@
 #include "host/machine.h"
 #include "host/mouse.h"
 #include "host/timer.h"
-#include "ui/driver_calls.h"
 #include "ui/interaction.h"
 #include "ui/key_input.h"
 #include "ui/key_script.h"
+#include "ui/painter.h"
 
 namespace testing_support {
 

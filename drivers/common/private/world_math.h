@@ -3,13 +3,12 @@
 
 #include <cstdint>
 
+#include "drivers/common/driver_signatures.h"
+
 namespace drivers {
 
-// World coordinates are 16-bit words: pen arithmetic wraps around as the
-// words do.
-constexpr std::int16_t Wrap16(std::int64_t value) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
-}
+// Wrap16, the 16-bit wrap-around of pen arithmetic, is shared with the
+// programs' side of the interface.
 
 // Divisions rounding toward minus and plus infinity (denominator > 0).
 constexpr std::int64_t FloorDivide(std::int64_t numerator, std::int64_t denominator) {
