@@ -118,6 +118,15 @@ void ApplyPlaybackDelay(KeyCode key) {
   CallDriver(DriverFunction::kSetTimer, {previous});
 }
 
+// A pending Control-Break: the 0000h key it left is not a key for anyone,
+// then "<<<Control Break>>>" and back to the command loop.
+void AbortOnBreak() {
+  if (!g_input.BreakRequested) return;
+  host::DiscardBreakKey();
+  ShowError("<<<Control Break>>>");
+  AbortToCommandLoop();
+}
+
 }  // namespace
 
 InputState& Input() { return g_input; }
@@ -151,7 +160,10 @@ KeyCode GetKeyRaw() {
     }
     if (!from_macro) {
       ServePrintScreen();
-      PollHostInput();
+      PollKeyboard();
+      // A Ctrl+Break that came with this poll is acted on before its 0000h
+      // key can reach the command as a key of its own.
+      AbortOnBreak();
       std::uint8_t character = 0;
       if (host::DirectConsoleInput(character)) {
         if (character == '{' || character == '}') continue;
@@ -246,7 +258,7 @@ void ClearMotion() { g_input.MotionX = g_input.MotionY = 0; }
 
 KeyOrButton WaitForKeyOrButton() {
   for (;;) {
-    PollHostInput();
+    PollKeyboard();
     std::uint8_t character = 0;
     if (host::DirectConsoleInput(character)) {
       if (character != 0) return {KeyOrButton::Kind::kCharacter, character};
@@ -271,9 +283,7 @@ std::uint16_t WaitKeyOrButton() { return WaitForKeyOrButton().value; }
 
 void CheckBreak() {
   PollHostInput();
-  if (!g_input.BreakRequested) return;
-  ShowError("<<<Control Break>>>");
-  AbortToCommandLoop();
+  AbortOnBreak();
 }
 
 void Delay(std::uint16_t ticks, BreakCheck check) {

@@ -1,11 +1,11 @@
 // What the window reports becomes what a PC delivers: key presses as BIOS
 // pairs, Ctrl+Break and Print Screen as their interrupts, motion and button
 // changes into the mouse driver.
-#include "ui/host_input.h"
-
 #include <gtest/gtest.h>
 
+#include "host/keyboard.h"
 #include "host/screen/input_events.h"
+#include "host/window_input.h"
 #include "tests/ui/interaction_fixture.h"
 #include "ui/interrupt_handlers.h"
 
@@ -16,11 +16,11 @@ class HostInput : public testing_support::InteractionTest {
   void SetUp() override {
     InteractionTest::SetUp();
     host::ClearHostInput();
-    ui::TakeHostInput();  // the window's buttons as last seen: none
+    host::TakeWindowInput();  // the window's buttons as last seen: none
   }
   void TearDown() override {
     host::ClearHostInput();
-    ui::TakeHostInput();
+    host::TakeWindowInput();
     InteractionTest::TearDown();
   }
 
@@ -29,15 +29,11 @@ class HostInput : public testing_support::InteractionTest {
     host::PushHostKeyEvent({usage, host::KeyTransition::kRelease, modifiers, false});
   }
 
-  // What the BIOS buffer holds, read to its end (where the test's script
-  // end is met).
+  // What the BIOS buffer holds, read to its end.
   static std::string Buffer() {
     std::string bytes;
     std::uint8_t c = 0;
-    try {
-      while (host::DirectConsoleInput(c)) bytes.push_back(static_cast<char>(c));
-    } catch (const testing_support::ScriptEnded&) {
-    }
+    while (host::DirectConsoleInput(c)) bytes.push_back(static_cast<char>(c));
     return bytes;
   }
 };
@@ -48,7 +44,7 @@ TEST_F(HostInput, KeyPressesBecomeBiosPairs) {
   Press(0x28);                    // Enter
   Press(0x3A, host::kHostAlt);    // Alt+F1: extended, scan 68h
   Press(0x2B, host::kHostShift);  // Shift+Tab: extended, scan 0Fh
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   EXPECT_EQ(Buffer(), std::string("aA\r\0\x68\0\x0F", 7));
 }
 
@@ -56,11 +52,11 @@ TEST_F(HostInput, ControlBreakEmptiesTheBufferAndLeavesItsKey) {
   ui::InstallHandlers();
   Press(0x04);
   Press(0x48, host::kHostCtrl);  // Ctrl+Pause
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   EXPECT_TRUE(ui::Input().BreakRequested);
   EXPECT_EQ(Buffer(), std::string("\0\0", 2));
   Press(0x46);  // Print Screen
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   EXPECT_TRUE(ui::Input().PrintScreenRequested);
   EXPECT_EQ(Buffer(), "");
   ui::RemoveHandlers();
@@ -69,7 +65,7 @@ TEST_F(HostInput, ControlBreakEmptiesTheBufferAndLeavesItsKey) {
 TEST_F(HostInput, TheMouseDriverFollowsTheWindow) {
   host::AddHostMouseMotion(5, -3);
   host::SetHostMouseButton(host::kHostMouseLeft, true);
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   std::int16_t dx = 0, dy = 0;
   host::ReadMouseMotion(dx, dy);
   EXPECT_EQ(dx, 5);
@@ -78,10 +74,10 @@ TEST_F(HostInput, TheMouseDriverFollowsTheWindow) {
   // A script presses a button of its own: the window's unchanged state does
   // not undo it.
   host::SetMouseButtons(1 | 2);
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   EXPECT_EQ(host::MouseButtons(), 1 | 2);
   host::SetHostMouseButton(host::kHostMouseLeft, false);
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   EXPECT_EQ(host::MouseButtons(), 0);
 }
 
