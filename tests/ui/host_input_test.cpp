@@ -1,10 +1,14 @@
 // What the window reports becomes what a PC delivers: key presses as BIOS
 // pairs, Ctrl+Break and Print Screen as their interrupts, motion and button
 // changes into the mouse driver.
+#include "ui/host_input.h"
+
 #include <gtest/gtest.h>
 
 #include "host/keyboard.h"
 #include "host/screen/input_events.h"
+#include "host/screen/screen.h"
+#include "host/timer.h"
 #include "host/window_input.h"
 #include "tests/ui/interaction_fixture.h"
 #include "ui/interrupt_handlers.h"
@@ -79,6 +83,44 @@ TEST_F(HostInput, TheMouseDriverFollowsTheWindow) {
   host::SetHostMouseButton(host::kHostMouseLeft, false);
   host::TakeWindowInput();
   EXPECT_EQ(host::MouseButtons(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int g_takes = 0;
+
+// Each poll pumps the host once: the window's input is taken once per poll,
+// whether the program looks at its keyboard or idles.
+TEST_F(HostInput, EachPollTakesTheWindowsInputOnce) {
+  host::ScreenSettings headless;
+  headless.video = host::VideoChoice::kHeadless;
+  headless.clock = host::ClockChoice::kVirtual;
+  host::StartScreen(headless);
+  host::SetHostInputHandler([] { ++g_takes; });
+  struct Case {
+    const char* name;
+    void (*poll)();
+  };
+  const Case cases[] = {
+      {"PollHostInput", ui::PollHostInput},
+      {"PollKeyboard", ui::PollKeyboard},
+      {"IdleTurn", ui::IdleTurn},
+  };
+  Script("{!WAIT 0}{!WAIT 0}{!WAIT 0}");  // the keyboard polls find steps
+  for (const Case& c : cases) {
+    g_takes = 0;
+    c.poll();
+    EXPECT_EQ(g_takes, 1) << c.name;
+  }
+  g_takes = 0;
+  const std::uint64_t ticks = host::TicksDelivered();
+  ui::WaitForTick();
+  EXPECT_EQ(host::TicksDelivered() - ticks, 1u);
+  EXPECT_EQ(g_takes, 1);
+  host::SetHostInputHandler(nullptr);
+  host::StopScreen();
 }
 
 }  // namespace
