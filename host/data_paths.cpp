@@ -1,10 +1,9 @@
 #include "host/data_paths.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "host/dos_files.h"
 #include "host/dos_names.h"
@@ -20,10 +19,9 @@ bool IsRegularFile(const std::string& path) {
 }  // namespace
 
 std::string ExecutableDirectory() {
-  std::array<char, 4096> buffer{};
-  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (n <= 0) return ".";
-  std::string path(buffer.data(), static_cast<std::size_t>(n));
+  std::error_code error;
+  const std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error || path.empty()) return ".";
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }

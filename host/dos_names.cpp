@@ -1,9 +1,9 @@
 #include "host/dos_names.h"
 
-#include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace host {
@@ -12,20 +12,17 @@ namespace {
 // Finds an entry of `directory` whose name equals `component` ignoring case;
 // an exact match wins over a case-insensitive one.
 std::string MatchComponent(const std::string& directory, const std::string& component) {
-  struct stat exact {};
+  namespace fs = std::filesystem;
+  std::error_code error;
   const std::string exact_path = directory.empty() ? component : directory + "/" + component;
-  if (::lstat(exact_path.c_str(), &exact) == 0) return component;
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return component;
-  std::string found = component;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, component.c_str()) == 0) {
-      found = entry->d_name;
-      break;
-    }
+  if (fs::exists(fs::symlink_status(exact_path, error))) return component;
+  // A folder that cannot be listed (or stops being listable) matches nothing.
+  for (fs::directory_iterator entry(directory.empty() ? "." : directory, error);
+       !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (::strcasecmp(name.c_str(), component.c_str()) == 0) return name;
   }
-  ::closedir(dir);
-  return found;
+  return component;
 }
 
 }  // namespace

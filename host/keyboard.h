@@ -11,9 +11,8 @@
 // step per poll, so a program sees every step in order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <variant>
 
 namespace host {
 
@@ -44,40 +43,19 @@ struct InterruptVector {
 enum class Interrupt : std::uint8_t { kControlBreak, kPrintScreen, kCriticalError };
 InterruptVector GetInterruptVector(Interrupt which);
 void SetInterruptVector(Interrupt which, InterruptVector vector);
-// Ctrl+Break or Print Screen pressed: the hooked handler runs.
+// Runs the handler hooked into the vector, if any.
 void RaiseInterrupt(Interrupt which);
+
+// Ctrl+Break, as the BIOS handles it: the buffer is emptied and given a
+// 0000h key, so a program waiting for a key wakes up; then the break
+// interrupt runs.
+void RaiseControlBreak();
+// Takes the 0000h key that Ctrl+Break left, when it is the next key waiting:
+// a program that acts on the break does not also read it as a key.
+void DiscardBreakKey();
 
 // DOS's break-checking flag.
 void SetBreakChecking(bool on);
 bool BreakChecking();
-
-// Steps a script can take besides typing.
-struct ScriptMouseMove {
-  int dx = 0;
-  int dy = 0;  // mouse-driver counts, positive downwards
-};
-struct ScriptButtons {
-  std::uint8_t mask = 0;  // 1 left, 2 right, 4 middle
-};
-struct ScriptBreak {};
-struct ScriptPrintScreen {};
-struct ScriptScreenshot {
-  std::string path;
-};
-struct ScriptWait {
-  std::uint32_t ticks = 0;
-};
-using ScriptStep = std::variant<BiosKey, ScriptMouseMove, ScriptButtons, ScriptBreak,
-                                ScriptPrintScreen, ScriptScreenshot, ScriptWait>;
-
-void QueueScriptStep(ScriptStep step);
-std::size_t ScriptStepsLeft();
-// Called when a program polls an empty keyboard and the script has run out;
-// the headless screen uses it to end the program.
-void SetScriptEndHandler(void (*handler)());
-// Called for a screenshot step with the path to write.
-void SetScreenshotHandler(void (*handler)(const std::string& path));
-// Called for a wait step: the clock lets that many ticks pass.
-void SetWaitHandler(void (*handler)(std::uint32_t ticks));
 
 }  // namespace host

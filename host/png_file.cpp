@@ -2,101 +2,79 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstdio>
-#include <memory>
+#include <fstream>
 #include <vector>
 
 namespace host {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+constexpr int kLargestSide = 16384;
+
+// What the file's header says, read before libpng is asked for the pixels:
+// only 8-bit RGB or RGBA pictures without interlacing are ours to read.
+bool IsEightBitTrueColour(const std::string& path) {
+  // Signature (8), IHDR length and type (8), width and height (8), then
+  // bit depth, colour type, compression, filter and interlace.
+  std::array<unsigned char, 29> header{};
+  std::ifstream file(path, std::ios::binary);
+  if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) return false;
+  if (png_sig_cmp(header.data(), 0, 8) != 0) return false;
+  const unsigned char bit_depth = header[24];
+  const unsigned char colour_type = header[25];
+  const unsigned char interlace = header[28];
+  return bit_depth == 8 &&
+         (colour_type == PNG_COLOR_TYPE_RGB || colour_type == PNG_COLOR_TYPE_RGBA) &&
+         interlace == PNG_INTERLACE_NONE;
+}
 
 }  // namespace
 
 bool WritePng(const std::string& path, const Frame& frame) {
   if (frame.width <= 0 || frame.height <= 0) return false;
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
+  std::vector<png_byte> rgb(static_cast<std::size_t>(frame.width) * frame.height * 3);
+  for (std::size_t i = 0; i < frame.pixels.size() && i * 3 < rgb.size(); ++i) {
+    rgb[i * 3 + 0] = static_cast<png_byte>(frame.pixels[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<png_byte>(frame.pixels[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<png_byte>(frame.pixels[i]);
   }
-  std::vector<png_byte> row(static_cast<std::size_t>(frame.width) * 3);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-               static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < frame.height; ++y) {
-    const std::uint32_t* source = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
-    for (int x = 0; x < frame.width; ++x) {
-      row[static_cast<std::size_t>(x) * 3 + 0] = static_cast<png_byte>(source[x] >> 16);
-      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(source[x] >> 8);
-      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(source[x]);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.width);
+  image.height = static_cast<png_uint_32>(frame.height);
+  image.format = PNG_FORMAT_RGB;
+  const int written =
+      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), frame.width * 3, nullptr);
+  png_image_free(&image);
+  return written != 0;
 }
 
 std::optional<Frame> ReadPng(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return std::nullopt;
-  png_byte signature[8];
-  if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+  if (!IsEightBitTrueColour(path)) return std::nullopt;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
+  if (image.width == 0 || image.height == 0 || image.width > kLargestSide ||
+      image.height > kLargestSide) {
+    png_image_free(&image);
     return std::nullopt;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
+  // The alpha channel is read as it is (not blended) and then dropped.
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
     return std::nullopt;
   }
   Frame frame;
-  std::vector<png_byte> row;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return std::nullopt;
-  }
-  png_init_io(png, file.get());
-  png_set_sig_bytes(png, 8);
-  png_read_info(png, info);
-  const png_byte colour_type = png_get_color_type(png, info);
-  if (png_get_bit_depth(png, info) != 8 ||
-      (colour_type != PNG_COLOR_TYPE_RGB && colour_type != PNG_COLOR_TYPE_RGBA) ||
-      png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return std::nullopt;
-  }
-  const int channels = colour_type == PNG_COLOR_TYPE_RGBA ? 4 : 3;
-  frame.width = static_cast<int>(png_get_image_width(png, info));
-  frame.height = static_cast<int>(png_get_image_height(png, info));
-  if (frame.width <= 0 || frame.height <= 0 || frame.width > 16384 || frame.height > 16384) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return std::nullopt;
-  }
+  frame.width = static_cast<int>(image.width);
+  frame.height = static_cast<int>(image.height);
   frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
-  row.resize(static_cast<std::size_t>(frame.width) * channels);
-  for (int y = 0; y < frame.height; ++y) {
-    png_read_row(png, row.data(), nullptr);
-    for (int x = 0; x < frame.width; ++x) {
-      const png_byte* p = &row[static_cast<std::size_t>(x) * channels];
-      frame.pixels[static_cast<std::size_t>(y) * frame.width + x] =
-          (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-    }
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+    const png_byte* p = &rgba[i * 4];
+    frame.pixels[i] = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
   }
-  png_destroy_read_struct(&png, &info, nullptr);
   return frame;
 }
 

@@ -95,7 +95,7 @@ void MacroPause() {
   ui::ShowPrompt(Loop().program->pause_text, ui::PromptDrawing::kAlways);
   ui::CurrentPainter().SetTimer(kMacroPauseTicks);
   for (;;) {
-    ui::PollHostInput();
+    ui::PollKeyboard();
     std::uint8_t character = 0;
     if (host::DirectConsoleInput(character)) {
       if (character == 0) host::DirectConsoleInput(character);

@@ -2,12 +2,12 @@
 
 #include "host/machine.h"
 #include "host/memory_arena.h"
-#include "shell/host_session.h"
 #include "shell/interaction_setup.h"
 #include "shell/initialise.h"
 #include "shell/machine_boot.h"
 #include "shell/shutdown.h"
 #include "dos/console_channels.h"
+#include "ui/key_script.h"
 
 namespace shell {
 namespace {
@@ -43,7 +43,7 @@ void StartProgram(const ProgramProfile& profile, std::string_view command_tail,
 void RunProgram(const ProgramProfile& profile, int argc, char** argv) {
   const std::uint16_t program = BootMachine();
   // The key script before any real key.
-  LoadKeyScriptFromEnvironment();
+  ui::LoadKeyScriptFromEnvironment();
   StartProgram(profile, CommandTailFromArguments(argc, argv), program);
   ConnectInteraction();
   Initialise();

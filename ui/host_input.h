@@ -1,19 +1,19 @@
-// The program's side of the host's input and idling: what the window
-// reported (key presses, mouse motion and buttons) becomes what a PC would
-// have delivered, and wait loops give the host its turn.
+// The program's side of the host's input and idling: the window's events
+// pumped once per poll, the window's close button answered, the key script
+// consulted when the program looks at its keyboard, and wait loops giving
+// the host its turn.
 #pragma once
 
 namespace ui {
 
-// What the window queued since last time: key presses into the BIOS
-// keyboard buffer (Ctrl+Break and Print Screen into their interrupts), mouse
-// motion and button changes into the mouse driver. The screen calls it after
-// every pump of window events.
-void TakeHostInput();
-
-// The window's events pumped and taken in; a close request from the window
+// The window's events pumped (and taken into the keyboard buffer and the
+// mouse driver by the host input handler); a close request from the window
 // goes to its hook.
 void PollHostInput();
+
+// A look at the keyboard: PollHostInput, then one step of the key script
+// when the keyboard buffer is empty (host/input_script.h).
+void PollKeyboard();
 
 // One turn of a wait loop that found nothing: host input taken in, then the
 // host idles (the virtual clock delivers one tick).

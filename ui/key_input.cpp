@@ -116,6 +116,15 @@ void ApplyPlaybackDelay(KeyCode key) {
   CurrentPainter().SetTimer(previous);
 }
 
+// A pending Control-Break: the 0000h key it left is not a key for anyone,
+// then "<<<Control Break>>>" and back to the command loop.
+void AbortOnBreak() {
+  if (!g_input.BreakRequested) return;
+  host::DiscardBreakKey();
+  ShowError("<<<Control Break>>>");
+  AbortToCommandLoop();
+}
+
 }  // namespace
 
 InputState& Input() { return g_input; }
@@ -149,7 +158,10 @@ KeyCode GetKeyRaw() {
     }
     if (!from_macro) {
       ServePrintScreen();
-      PollHostInput();
+      PollKeyboard();
+      // A Ctrl+Break that came with this poll is acted on before its 0000h
+      // key can reach the command as a key of its own.
+      AbortOnBreak();
       std::uint8_t character = 0;
       if (host::DirectConsoleInput(character)) {
         if (character == '{' || character == '}') continue;
@@ -244,7 +256,7 @@ void ClearMotion() { g_input.MotionX = g_input.MotionY = 0; }
 
 KeyOrButton WaitForKeyOrButton() {
   for (;;) {
-    PollHostInput();
+    PollKeyboard();
     std::uint8_t character = 0;
     if (host::DirectConsoleInput(character)) {
       if (character != 0) return {KeyOrButton::Kind::kCharacter, character};
@@ -269,9 +281,7 @@ std::uint16_t WaitKeyOrButton() { return WaitForKeyOrButton().value; }
 
 void CheckBreak() {
   PollHostInput();
-  if (!g_input.BreakRequested) return;
-  ShowError("<<<Control Break>>>");
-  AbortToCommandLoop();
+  AbortOnBreak();
 }
 
 void Delay(std::uint16_t ticks, BreakCheck check) {

@@ -1,7 +1,11 @@
 #include "ui/key_script.h"
 
 #include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
+#include "host/machine.h"
 #include "host/pc_keyboard.h"
 #include "ui/key_names.h"
 
@@ -90,6 +94,20 @@ std::string HostWord(std::string_view body, std::uint8_t& buttons,
   return {};
 }
 
+std::string PlaceOf(std::string_view text, std::size_t offset) {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 std::optional<host::BiosKey> BiosKeyForName(std::string_view name) {
@@ -156,6 +174,42 @@ KeyScriptResult ParseKeyScript(std::string_view text) {
     i = close + 1;
   }
   return result;
+}
+
+KeyScriptLoad ReadKeyScript(std::string_view setting) {
+  KeyScriptLoad load;
+  std::string text(setting);
+  std::string source = "RACOD_KEYS";
+  if (setting.starts_with("@")) {
+    const std::string path(setting.substr(1));
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+      load.fault = "RACOD_KEYS: the key script file \"" + path + "\" cannot be read";
+      return load;
+    }
+    text.assign(std::istreambuf_iterator<char>(file), {});
+    source = path;
+  }
+  KeyScriptResult parsed = ParseKeyScript(text);
+  if (!parsed.ok) {
+    load.fault = source + ", " + PlaceOf(text, parsed.error_offset) + ": " + parsed.error;
+    return load;
+  }
+  load.steps = std::move(parsed.steps);
+  load.ok = true;
+  return load;
+}
+
+void LoadKeyScriptFromEnvironment() {
+  host::QueueScriptStep(host::ScriptWait{0});
+  const std::optional<std::string> setting = host::GetEnvironment("RACOD_KEYS");
+  if (!setting || setting->empty()) return;
+  KeyScriptLoad load = ReadKeyScript(*setting);
+  if (!load.ok) {
+    std::fprintf(stderr, "racod: bad key script: %s\n", load.fault.c_str());
+    host::TerminateProgram(kBadScriptExitCode);
+  }
+  for (host::ScriptStep& step : load.steps) host::QueueScriptStep(std::move(step));
 }
 
 }  // namespace ui

@@ -13,14 +13,19 @@
 //
 // Characters below 20h (line ends, tabs) are skipped, so a script may span
 // lines. Names and words are read in any letter case.
+//
+// The reader knows the key names of the programs and produces the host's
+// script steps (host/input_script.h), which the host then feeds to the
+// keyboard and the mouse.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/keyboard.h"
+#include "host/input_script.h"
 
 namespace ui {
 
@@ -31,10 +36,33 @@ struct KeyScriptResult {
   std::string error;
 };
 
+// The one entry of the reader: the whole text to its steps, or the first
+// fault and where it starts.
 KeyScriptResult ParseKeyScript(std::string_view text);
 
 // The key a name of KeyNameTable is typed with; nothing for names that are
 // not keys of the keyboard.
 std::optional<host::BiosKey> BiosKeyForName(std::string_view name);
+
+inline constexpr std::uint8_t kBadScriptExitCode = 1;
+
+struct KeyScriptLoad {
+  bool ok = false;
+  std::vector<host::ScriptStep> steps;
+  // What is wrong and where ("line 2, column 7: ..."), when not ok.
+  std::string fault;
+};
+
+// Reads a RACOD_KEYS value: the script itself, or "@path" naming a file
+// that holds it.
+KeyScriptLoad ReadKeyScript(std::string_view setting);
+
+// Reads RACOD_KEYS and queues its steps before any real key. Without a
+// script the session is still scripted, by an empty one: headless, where
+// nobody can type, the program then ends at its first look at the keyboard
+// instead of waiting for ever. A script that cannot be read or understood
+// ends the program (status 1) with a message on the error stream that names
+// the place.
+void LoadKeyScriptFromEnvironment();
 
 }  // namespace ui

@@ -26,6 +26,36 @@ int SourceRowOf(int display_row, int source_height, int display_height) {
   return static_cast<int>(static_cast<long long>(display_row) * source_height / display_height);
 }
 
+namespace {
+
+// Whole units of `per_unit` in `amount`, rounded down; the rest stays.
+int TakeWhole(std::int64_t& amount, std::int64_t per_unit) {
+  std::int64_t whole = amount / per_unit;
+  if (amount % per_unit < 0) --whole;
+  amount -= whole * per_unit;
+  return static_cast<int>(whole);
+}
+
+}  // namespace
+
+PointerMotion AdapterMotionOf(int window_dx, int window_dy, int width, int height, int scale,
+                              PointerRemainder& remainder) {
+  const std::int64_t across = std::max(scale, 1);
+  const int display_height = width * 3 / 4;
+  PointerMotion motion;
+  remainder.x += window_dx;
+  motion.dx = TakeWhole(remainder.x, across);
+  if (width <= 0 || height <= 0 || display_height <= 0) {
+    // No picture yet: rows as the window shows them.
+    remainder.y += window_dy;
+    motion.dy = TakeWhole(remainder.y, across);
+    return motion;
+  }
+  remainder.y += std::int64_t{window_dy} * height;
+  motion.dy = TakeWhole(remainder.y, std::int64_t{display_height} * across);
+  return motion;
+}
+
 Frame ScaleToDisplay(const Frame& frame, int scale) {
   Frame shown;
   if (frame.width <= 0 || frame.height <= 0 || scale <= 0) return shown;

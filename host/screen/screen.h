@@ -56,9 +56,10 @@ std::string WriteNumberedScreenshot();
 // closes its graphics. False when none was asked for or writing failed.
 bool WriteRequestedScreenshot();
 
-// Called by PumpScreen after the window's events went into the host input
-// queue (input_events.h), so the keyboard buffer and the mouse driver can
-// take them from there at once. None by default.
+// Called by PumpScreen, once per pump, after the window's events went into
+// the host input queue (input_events.h), so the keyboard buffer and the
+// mouse driver can take them from there at once (the programs give
+// host::TakeWindowInput, host/window_input.h). None by default.
 void SetHostInputHandler(void (*handler)());
 
 // The window's close button asks the program to stop: the request is kept

@@ -25,9 +25,12 @@ struct Window {
   int scaled_width = 0;    // the width `scale` was chosen for
   bool full_screen = false;
   int shown_scale = 1;     // the scale of what is on screen now
-  // Window pixels of motion not yet worth a whole adapter pixel.
-  int motion_rest_x = 0;
-  int motion_rest_y = 0;
+  // Motion not yet worth a whole adapter pixel, and the picture size and
+  // scale it was counted for.
+  PointerRemainder motion_rest;
+  int motion_width = 0;
+  int motion_height = 0;
+  int motion_scale = 0;
   WindowTone* tone = nullptr;
   bool tone_tried = false;
 };
@@ -119,17 +122,22 @@ void HandleKey(Window& window, const SDL_KeyboardEvent& key) {
   PushHostKeyEvent(event);
 }
 
-// Motion in window pixels becomes motion in adapter pixels; the rest waits
-// for the next event, so slow movements are not lost.
+// Motion in window pixels becomes motion in adapter pixels of the picture as
+// it is shown (4:3, at the scale on screen); the rest waits for the next
+// event, so slow movements are not lost. A new picture size or scale starts
+// the rest again.
 void HandleMotion(Window& window, const SDL_MouseMotionEvent& motion) {
   const int scale = std::max(window.shown_scale, 1);
-  window.motion_rest_x += motion.xrel;
-  window.motion_rest_y += motion.yrel;
-  const int dx = window.motion_rest_x / scale;
-  const int dy = window.motion_rest_y / scale;
-  window.motion_rest_x -= dx * scale;
-  window.motion_rest_y -= dy * scale;
-  if (dx != 0 || dy != 0) AddHostMouseMotion(dx, dy);
+  if (window.frame.width != window.motion_width || window.frame.height != window.motion_height ||
+      scale != window.motion_scale) {
+    window.motion_rest = {};
+    window.motion_width = window.frame.width;
+    window.motion_height = window.frame.height;
+    window.motion_scale = scale;
+  }
+  const PointerMotion counted = AdapterMotionOf(motion.xrel, motion.yrel, window.frame.width,
+                                                window.frame.height, scale, window.motion_rest);
+  if (counted.dx != 0 || counted.dy != 0) AddHostMouseMotion(counted.dx, counted.dy);
 }
 
 void HandleButton(const SDL_MouseButtonEvent& button) {

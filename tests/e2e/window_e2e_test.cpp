@@ -168,14 +168,18 @@ TEST_F(WindowSession, KeysAndTheMouseDriveTheMainMenu) {
   Xdotool({"key", "Escape"});
   EXPECT_EQ(WaitForPicture("tresk-start"), "");
 
-  // The mouse: far enough down to reach the last item whatever motion was
-  // left over, back up to the first ("Again", with nothing to repeat yet),
-  // then the left button chooses it and the menu closes.
+  // The mouse: to the window's top (the first item stays chosen), then far
+  // enough down to reach the last item whatever motion was left over, back
+  // up to the first ("Again", with nothing to repeat yet), then the left
+  // button chooses it and the menu closes. The motion counts adapter rows:
+  // 900 window rows of the 350-row picture shown 960 high are 328 rows.
   Xdotool({"key", "Return"});
   EXPECT_EQ(WaitForPicture("tresk-menu-again"), "");
-  Xdotool({"mousemove_relative", "--", "0", "400"});
+  Xdotool({"mousemove", "--window", window_, "640", "10"});
+  EXPECT_EQ(WaitForPicture("tresk-menu-again"), "");
+  Xdotool({"mousemove_relative", "--", "0", "900"});
   EXPECT_EQ(WaitForPicture("tresk-menu-zoom"), "");
-  Xdotool({"mousemove_relative", "--", "0", "-400"});
+  Xdotool({"mousemove_relative", "--", "0", "-900"});
   EXPECT_EQ(WaitForPicture("tresk-menu-again"), "");
   // The program reads the button's state as a mouse driver reports it, so
   // the press is held long enough to be seen.

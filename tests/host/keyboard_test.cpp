@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/mouse.h"
+#include <string>
+#include <vector>
+
 #include "host/pc_keyboard.h"
 
 namespace {
@@ -34,47 +36,50 @@ TEST(Keyboard, FullBufferDropsTheKey) {
   EXPECT_EQ(Drain(), "abcdefghijklmno");  // 15 keys fit
 }
 
-TEST(Keyboard, ScriptStepsComeOnePerPollAfterTheBuffer) {
+TEST(Keyboard, ControlBreakLeavesOnlyItsKeyAndRunsTheHandler) {
+  static int breaks = 0;
+  static bool key_there_for_handler = false;
+  breaks = 0;
   host::ClearKeyboard();
-  host::ResetMouse();
-  host::QueueScriptStep(BiosKey{'x', 0x2D});
-  host::QueueScriptStep(host::ScriptMouseMove{5, -3});
-  host::QueueScriptStep(host::ScriptButtons{1});
-  host::QueueScriptStep(BiosKey{'y', 0x15});
-  host::PushKey({'k', 0x25});  // a real key waiting goes first
-
-  std::uint8_t c = 0;
-  ASSERT_TRUE(host::DirectConsoleInput(c));
-  EXPECT_EQ(c, 'k');
-  ASSERT_TRUE(host::DirectConsoleInput(c));
-  EXPECT_EQ(c, 'x');
-  EXPECT_FALSE(host::DirectConsoleInput(c));  // this poll moved the mouse
-  std::int16_t dx, dy;
-  host::ReadMouseMotion(dx, dy);
-  EXPECT_EQ(dx, 5);
-  EXPECT_EQ(dy, -3);
-  EXPECT_FALSE(host::DirectConsoleInput(c));  // this one pressed the button
-  EXPECT_EQ(host::MouseButtons(), 1);
-  ASSERT_TRUE(host::DirectConsoleInput(c));
-  EXPECT_EQ(c, 'y');
-  EXPECT_EQ(host::ScriptStepsLeft(), 0u);
+  host::PushKey({'a', 0x1E});
+  host::PushKey({0, 0x3D});
+  host::SetInterruptVector(host::Interrupt::kControlBreak, {[](void*) {
+                                                              ++breaks;
+                                                              key_there_for_handler =
+                                                                  host::KeyWaiting();
+                                                            },
+                                                            nullptr});
+  host::RaiseControlBreak();
+  EXPECT_EQ(breaks, 1);
+  EXPECT_TRUE(key_there_for_handler);
+  EXPECT_EQ(Drain(), std::string("\0\0", 2));
+  host::SetInterruptVector(host::Interrupt::kControlBreak, {});
 }
 
-int g_breaks = 0;
-int g_script_ends = 0;
-
-TEST(Keyboard, BreakRunsTheHookedHandlerAndTheScriptEndIsReported) {
-  host::ClearKeyboard();
-  host::SetInterruptVector(host::Interrupt::kControlBreak, {[](void*) { ++g_breaks; }, nullptr});
-  host::SetScriptEndHandler([] { ++g_script_ends; });
-  host::QueueScriptStep(host::ScriptBreak{});
-  std::uint8_t c;
-  EXPECT_FALSE(host::DirectConsoleInput(c));
-  EXPECT_EQ(g_breaks, 1);
-  EXPECT_FALSE(host::DirectConsoleInput(c));
-  EXPECT_GE(g_script_ends, 1);
-  host::SetScriptEndHandler(nullptr);
-  host::SetInterruptVector(host::Interrupt::kControlBreak, {});
+TEST(Keyboard, OnlyTheBreakKeyIsDiscarded) {
+  struct Case {
+    std::vector<BiosKey> keys;
+    std::string left;
+  };
+  const Case cases[] = {
+      {{{0, 0}, {'x', 0x2D}}, "x"},
+      {{{'x', 0x2D}, {0, 0}}, std::string("x\0\0", 3)},
+      {{{0, 0x3D}}, std::string("\0\x3D", 2)},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    host::ClearKeyboard();
+    for (const BiosKey& key : c.keys) host::PushKey(key);
+    host::DiscardBreakKey();
+    EXPECT_EQ(Drain(), c.left);
+  }
+  // Half-way through an extended key, its scan code is not touched.
+  host::PushKey({0, 0});
+  std::uint8_t c = 0xFF;
+  ASSERT_TRUE(host::DirectConsoleInput(c));
+  host::DiscardBreakKey();
+  ASSERT_TRUE(host::DirectConsoleInput(c));
+  EXPECT_EQ(c, 0);
 }
 
 TEST(PcKeyboard, Translation) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -106,6 +107,65 @@ TEST(DisplayGeometry, AnEmptyPictureStaysEmpty) {
   const Frame shown = host::ScaleToDisplay(Frame{}, 2);
   EXPECT_EQ(shown.width, 0);
   EXPECT_TRUE(shown.pixels.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The pointer moved over the whole picture as shown counts the whole
+// picture, for each adapter and scale, in one sweep or in single window
+// pixels (the remainder carries what is not yet a whole pixel).
+TEST(DisplayGeometry, PointerMotionCountsAdapterPixelsOfThePictureAsShown) {
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+    int scale;
+  };
+  const Case cases[] = {
+      {"EGA scale 1", 640, 350, 1},      {"EGA scale 2", 640, 350, 2},
+      {"Hercules scale 2", 720, 348, 2}, {"AT&T 6300 scale 1", 640, 400, 1},
+      {"text scale 3", 640, 350, 3},
+  };
+  for (const Case& c : cases) {
+    const host::DisplaySize shown = host::ScaledDisplaySize(c.width, c.scale);
+    for (const int sign : {1, -1}) {
+      host::PointerRemainder rest;
+      const host::PointerMotion sweep = host::AdapterMotionOf(
+          sign * shown.width, sign * shown.height, c.width, c.height, c.scale, rest);
+      EXPECT_EQ(sweep, (host::PointerMotion{sign * c.width, sign * c.height})) << c.name;
+
+      host::PointerRemainder slow_rest;
+      host::PointerMotion slow;
+      for (int i = 0; i < shown.height; ++i) {
+        const host::PointerMotion step =
+            host::AdapterMotionOf(0, sign, c.width, c.height, c.scale, slow_rest);
+        EXPECT_LE(std::abs(step.dy), 1) << c.name;
+        slow.dy += step.dy;
+      }
+      for (int i = 0; i < shown.width; ++i) {
+        slow.dx += host::AdapterMotionOf(sign, 0, c.width, c.height, c.scale, slow_rest).dx;
+      }
+      EXPECT_EQ(slow, (host::PointerMotion{sign * c.width, sign * c.height})) << c.name;
+    }
+  }
+}
+
+// Whatever the remainder holds, a motion of whole adapter pixels counts
+// exactly those; back and forth over less than a pixel adds up to nothing.
+TEST(DisplayGeometry, PointerMotionIsTheSameWhateverCameBefore) {
+  for (int before = -7; before <= 7; ++before) {
+    host::PointerRemainder rest;
+    host::AdapterMotionOf(before, before, 640, 350, 2, rest);
+    // 96 window rows of an EGA picture at scale 2 are 35 adapter rows.
+    EXPECT_EQ(host::AdapterMotionOf(40, -96, 640, 350, 2, rest), (host::PointerMotion{20, -35}))
+        << before;
+    const host::PointerMotion there = host::AdapterMotionOf(1, 1, 640, 350, 2, rest);
+    const host::PointerMotion back = host::AdapterMotionOf(-1, -1, 640, 350, 2, rest);
+    EXPECT_EQ(there.dx + back.dx, 0);
+    EXPECT_EQ(there.dy + back.dy, 0);
+  }
 }
 
 }  // namespace

@@ -398,11 +398,12 @@ TEST_F(WindowTest, KeysAndTheMouseReachTheHostQueue) {
   probe_output_->Until("motion", seconds(2));
   std::this_thread::sleep_for(milliseconds(300));
   SendAndWait("ega");  // everything before this line is read
-  // 40 and -22 window pixels at scale 2 are 20 and -11 adapter pixels.
-  Xdotool({"mousemove_relative", "--", "40", "-22"});
+  // At scale 2, 40 window pixels across are 20 adapter pixels; the 350 rows
+  // are shown 960 window rows high, so -96 window rows are -35 adapter rows.
+  Xdotool({"mousemove_relative", "--", "40", "-96"});
   int dx = 0, dy = 0;
   const auto deadline = Clock::now() + seconds(10);
-  while ((dx != 20 || dy != -11) && Clock::now() < deadline) {
+  while ((dx != 20 || dy != -35) && Clock::now() < deadline) {
     const auto line = probe_output_->Until("motion", deadline - Clock::now());
     if (!line) break;
     int x = 0, y = 0;
@@ -411,7 +412,7 @@ TEST_F(WindowTest, KeysAndTheMouseReachTheHostQueue) {
     dy += y;
   }
   EXPECT_EQ(dx, 20);
-  EXPECT_EQ(dy, -11);
+  EXPECT_EQ(dy, -35);
 
   Xdotool({"mousedown", "1"});
   EXPECT_EQ(probe_output_->Until("buttons", seconds(10)).value_or("none"), "buttons 1");

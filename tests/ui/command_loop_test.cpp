@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "shell/command_tables.h"
 #include "tests/ui/interaction_fixture.h"
 #include "ui/command_abort.h"
+#include "ui/interrupt_handlers.h"
 #include "ui/popup_list.h"
 #include "ui/prompt_line.h"
 
@@ -90,6 +92,19 @@ TEST_F(CommandLoop, TheAgainSlot) {
   EXPECT_EQ(g_ran, "ZZZ");
   EXPECT_EQ(Bells(), 2u);
   EXPECT_EQ(AgainSlot(), Zoom);
+}
+
+// Ctrl+Break while the loop waits for a command letter: one bell with its
+// message, and the letter typed after it is the next command.
+TEST_F(CommandLoop, ControlBreakRingsOnceAndTheNextLetterRuns) {
+  ui::InstallHandlers();
+  Script("{!BREAK}z");
+  RunLoop();
+  ui::RemoveHandlers();
+  const std::vector<std::string> texts = driver.Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "<<<Control Break>>>"), texts.end());
+  EXPECT_EQ(Bells(), 1u);
+  EXPECT_EQ(g_ran, "Z");
 }
 
 TEST_F(CommandLoop, TheMainMenu) {

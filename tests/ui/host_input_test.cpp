@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "host/keyboard.h"
 #include "host/screen/input_events.h"
+#include "host/screen/screen.h"
+#include "host/timer.h"
+#include "host/window_input.h"
 #include "tests/ui/interaction_fixture.h"
 #include "ui/interrupt_handlers.h"
 
@@ -16,11 +20,11 @@ class HostInput : public testing_support::InteractionTest {
   void SetUp() override {
     InteractionTest::SetUp();
     host::ClearHostInput();
-    ui::TakeHostInput();  // the window's buttons as last seen: none
+    host::TakeWindowInput();  // the window's buttons as last seen: none
   }
   void TearDown() override {
     host::ClearHostInput();
-    ui::TakeHostInput();
+    host::TakeWindowInput();
     InteractionTest::TearDown();
   }
 
@@ -29,15 +33,11 @@ class HostInput : public testing_support::InteractionTest {
     host::PushHostKeyEvent({usage, host::KeyTransition::kRelease, modifiers, false});
   }
 
-  // What the BIOS buffer holds, read to its end (where the test's script
-  // end is met).
+  // What the BIOS buffer holds, read to its end.
   static std::string Buffer() {
     std::string bytes;
     std::uint8_t c = 0;
-    try {
-      while (host::DirectConsoleInput(c)) bytes.push_back(static_cast<char>(c));
-    } catch (const testing_support::ScriptEnded&) {
-    }
+    while (host::DirectConsoleInput(c)) bytes.push_back(static_cast<char>(c));
     return bytes;
   }
 };
@@ -48,7 +48,7 @@ TEST_F(HostInput, KeyPressesBecomeBiosPairs) {
   Press(0x28);                    // Enter
   Press(0x3A, host::kHostAlt);    // Alt+F1: extended, scan 68h
   Press(0x2B, host::kHostShift);  // Shift+Tab: extended, scan 0Fh
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   EXPECT_EQ(Buffer(), std::string("aA\r\0\x68\0\x0F", 7));
 }
 
@@ -56,11 +56,11 @@ TEST_F(HostInput, ControlBreakEmptiesTheBufferAndLeavesItsKey) {
   ui::InstallHandlers();
   Press(0x04);
   Press(0x48, host::kHostCtrl);  // Ctrl+Pause
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   EXPECT_TRUE(ui::Input().BreakRequested);
   EXPECT_EQ(Buffer(), std::string("\0\0", 2));
   Press(0x46);  // Print Screen
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   EXPECT_TRUE(ui::Input().PrintScreenRequested);
   EXPECT_EQ(Buffer(), "");
   ui::RemoveHandlers();
@@ -69,7 +69,7 @@ TEST_F(HostInput, ControlBreakEmptiesTheBufferAndLeavesItsKey) {
 TEST_F(HostInput, TheMouseDriverFollowsTheWindow) {
   host::AddHostMouseMotion(5, -3);
   host::SetHostMouseButton(host::kHostMouseLeft, true);
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   std::int16_t dx = 0, dy = 0;
   host::ReadMouseMotion(dx, dy);
   EXPECT_EQ(dx, 5);
@@ -78,11 +78,49 @@ TEST_F(HostInput, TheMouseDriverFollowsTheWindow) {
   // A script presses a button of its own: the window's unchanged state does
   // not undo it.
   host::SetMouseButtons(1 | 2);
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   EXPECT_EQ(host::MouseButtons(), 1 | 2);
   host::SetHostMouseButton(host::kHostMouseLeft, false);
-  ui::TakeHostInput();
+  host::TakeWindowInput();
   EXPECT_EQ(host::MouseButtons(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int g_takes = 0;
+
+// Each poll pumps the host once: the window's input is taken once per poll,
+// whether the program looks at its keyboard or idles.
+TEST_F(HostInput, EachPollTakesTheWindowsInputOnce) {
+  host::ScreenSettings headless;
+  headless.video = host::VideoChoice::kHeadless;
+  headless.clock = host::ClockChoice::kVirtual;
+  host::StartScreen(headless);
+  host::SetHostInputHandler([] { ++g_takes; });
+  struct Case {
+    const char* name;
+    void (*poll)();
+  };
+  const Case cases[] = {
+      {"PollHostInput", ui::PollHostInput},
+      {"PollKeyboard", ui::PollKeyboard},
+      {"IdleTurn", ui::IdleTurn},
+  };
+  Script("{!WAIT 0}{!WAIT 0}{!WAIT 0}");  // the keyboard polls find steps
+  for (const Case& c : cases) {
+    g_takes = 0;
+    c.poll();
+    EXPECT_EQ(g_takes, 1) << c.name;
+  }
+  g_takes = 0;
+  const std::uint64_t ticks = host::TicksDelivered();
+  ui::WaitForTick();
+  EXPECT_EQ(host::TicksDelivered() - ticks, 1u);
+  EXPECT_EQ(g_takes, 1);
+  host::SetHostInputHandler(nullptr);
+  host::StopScreen();
 }
 
 }  // namespace

@@ -111,10 +111,7 @@ const ui::MacroPlayer kPlayer = {PlayerDepth,     PlayerNext,    PlayerBound,   
 // Runs the script out, ignoring what its steps would do.
 void DrainScript() {
   host::SetScriptEndHandler(nullptr);
-  host::SetScreenshotHandler(nullptr);
-  host::SetWaitHandler(nullptr);
-  std::uint8_t c = 0;
-  while (host::ScriptStepsLeft() > 0) host::DirectConsoleInput(c);
+  host::DiscardScriptSteps();
   host::ClearKeyboard();
 }
 

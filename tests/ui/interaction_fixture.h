@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/input_script.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
 #include "host/mouse.h"

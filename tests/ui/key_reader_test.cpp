@@ -3,6 +3,8 @@
 // Control-Break and the input reset.
 #include <gtest/gtest.h>
 
+#include "host/screen/input_events.h"
+#include "host/window_input.h"
 #include "tests/ui/interaction_fixture.h"
 #include "ui/command_abort.h"
 #include "ui/interrupt_handlers.h"
@@ -235,14 +237,35 @@ TEST_F(KeyReader, PlaybackDelayFollowsEveryKeyAndKeepsTheCountdown) {
   EXPECT_EQ(Ticks() - before, 0u);
 }
 
-TEST_F(KeyReader, ControlBreakAbandonsAtTheNextKeyRead) {
+// Ctrl+Break, from the window or from a script, while the reader waits: one
+// bell with "<<<Control Break>>>", and the 0000h key the break left in the
+// buffer never reaches a command; what was typed after it does.
+TEST_F(KeyReader, ControlBreakRingsOnceAndItsKeyIsNeverRead) {
+  struct Case {
+    const char* name;
+    void (*send)();
+  };
+  const Case cases[] = {
+      {"script", [] { testing_support::InteractionTest::Script("{!BREAK}x"); }},
+      {"window",
+       [] {
+         host::PushHostKeyEvent({0x48, host::KeyTransition::kPress, host::kHostCtrl, false});
+         host::PushHostKeyEvent({0x1B, host::KeyTransition::kPress, 0, false});  // x
+         host::TakeWindowInput();
+       }},
+  };
   ui::InstallHandlers();
-  Script("{!BREAK}{!KEY 00 00}");  // as the BIOS does: the buffer gets a 0000h key
-  EXPECT_EQ(NextKeyRaw(), ui::kKeyExtended);
-  EXPECT_TRUE(ui::Input().BreakRequested);
-  EXPECT_THROW(ui::GetKeyRaw(), ui::CommandAbort);
-  EXPECT_EQ(driver.Texts().back(), "<<<Control Break>>>");
-  EXPECT_FALSE(ui::Input().BreakRequested);
+  for (const Case& c : cases) {
+    const std::uint64_t bells = Bells();
+    c.send();
+    EXPECT_THROW(ui::GetKeyRaw(), ui::CommandAbort) << c.name;
+    const std::vector<std::string> texts = driver.Texts();
+    ASSERT_FALSE(texts.empty()) << c.name;
+    EXPECT_EQ(texts.back(), "<<<Control Break>>>") << c.name;
+    EXPECT_EQ(Bells() - bells, 1u) << c.name;
+    EXPECT_FALSE(ui::Input().BreakRequested) << c.name;
+    EXPECT_EQ(NextKeyRaw(), 'x') << c.name;
+  }
   ui::RemoveHandlers();
 }
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/host_session.h"
+#include "ui/key_script.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(KeyScriptLoad, InlineOrFromAFile) {
       fs::temp_directory_path() / ("racod-keys-" + std::to_string(::getpid()) + ".txt");
   std::ofstream(file) << "a\r\n{ESC}\n";
   for (const std::string& setting : {std::string("a{ESC}"), "@" + file.string()}) {
-    const shell::KeyScriptLoad load = shell::ReadKeyScript(setting);
+    const ui::KeyScriptLoad load = ui::ReadKeyScript(setting);
     ASSERT_TRUE(load.ok) << load.fault;
     EXPECT_EQ(Describe(load.steps), (std::vector<std::string>{"key 61/1E", "key 1B/01"}))
         << setting;
@@ -59,7 +59,7 @@ TEST(KeyScriptLoad, FaultsNameTheirPlace) {
        "RACOD_KEYS: the key script file \"/no/such/racod/keys\" cannot be read"},
   };
   for (const Case& c : cases) {
-    const shell::KeyScriptLoad load = shell::ReadKeyScript(c.setting);
+    const ui::KeyScriptLoad load = ui::ReadKeyScript(c.setting);
     EXPECT_FALSE(load.ok) << c.setting;
     EXPECT_EQ(load.fault, c.fault);
     EXPECT_TRUE(load.steps.empty());
@@ -67,10 +67,12 @@ TEST(KeyScriptLoad, FaultsNameTheirPlace) {
   fs::remove(file);
 }
 
-TEST(KeyScriptLoad, ControlBreakPutsItsKeyInTheBufferAsTheBiosDoes) {
-  const shell::KeyScriptLoad load = shell::ReadKeyScript("{!BREAK}z");
+// The 0000h key of Ctrl+Break is the BIOS's to leave (host::RaiseControlBreak),
+// not a step of the script.
+TEST(KeyScriptLoad, ControlBreakIsOneStep) {
+  const ui::KeyScriptLoad load = ui::ReadKeyScript("{!BREAK}z");
   ASSERT_TRUE(load.ok);
-  EXPECT_EQ(Describe(load.steps), (std::vector<std::string>{"break", "key 00/00", "key 7A/2C"}));
+  EXPECT_EQ(Describe(load.steps), (std::vector<std::string>{"break", "key 7A/2C"}));
 }
 
 }  // namespace

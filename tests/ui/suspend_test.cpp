@@ -190,14 +190,18 @@ TEST_F(Suspend, TheInterpreterStartsOnceItIsThere) {
   source = WriteInterpreter("sh3");
   ScopedVariable comspec("COMSPEC", interpreter.c_str());
   // While the user is asked, the interpreter appears; the key tries again.
-  host::SetWaitHandler([](std::uint32_t) {
-    fs::create_directories(interpreter.parent_path());
-    fs::copy_file(source, interpreter);
-  });
+  // The script's wait lets a tick pass: the interpreter appears on it.
+  const host::TickVector ticks = host::GetTickVector();
+  host::SetTickVector({[](void*) {
+                         if (fs::exists(interpreter)) return;
+                         fs::create_directories(interpreter.parent_path());
+                         fs::copy_file(source, interpreter);
+                       },
+                       nullptr});
   Script("{!WAIT 1}x");
   StdoutCapture capture;
   ui::RunCommandInterpreter("/C SIMULATE");
-  host::SetWaitHandler(nullptr);
+  host::SetTickVector(ticks);
   EXPECT_EQ(capture.Text(),
             "\r\nPlease insert a disk containing COMMAND.COM into drive /\r\n"
             "Esc returns to the editor."

@@ -6,6 +6,7 @@
 #include "editing/editor_connection.h"
 #include "editing/new_worksheet.h"
 #include "editing/worksheet_size.h"
+#include "host/input_script.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
 #include "host/memory_arena.h"
@@ -63,8 +64,7 @@ void OnScriptEnd() { throw ScriptEnded{}; }
 
 void DrainScript() {
   host::SetScriptEndHandler(nullptr);
-  std::uint8_t c = 0;
-  while (host::ScriptStepsLeft() > 0) host::DirectConsoleInput(c);
+  host::DiscardScriptSteps();
   host::ClearKeyboard();
 }
 
