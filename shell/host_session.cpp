@@ -5,17 +5,9 @@
 #include "host/screen/screen.h"
 #include "host/window_input.h"
 #include "shell/shutdown.h"
-<<<<<<< HEAD
-#include "ui/host_input.h"
 #include "ui/interaction.h"
 #include "ui/interrupt_handlers.h"
-#include "ui/key_script.h"
 #include "ui/painter.h"
-=======
-#include "ui/painter.h"
-#include "ui/interaction.h"
-#include "ui/interrupt_handlers.h"
->>>>>>> input
 
 namespace shell {
 namespace {
