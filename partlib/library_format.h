@@ -19,22 +19,16 @@
 #include <string>
 #include <string_view>
 
+#include "bytes/little_endian.h"
+
 namespace partlib {
 
-// A word as it lies in the file: low byte first.
-struct LeWord {
-  std::uint8_t low = 0;
-  std::uint8_t high = 0;
-
-  constexpr std::uint16_t Value() const {
-    return static_cast<std::uint16_t>(low | (high << 8));
-  }
-  constexpr void Set(std::uint16_t value) {
-    low = static_cast<std::uint8_t>(value & 0xFF);
-    high = static_cast<std::uint8_t>(value >> 8);
-  }
-};
-static_assert(sizeof(LeWord) == 2);
+// Words and records in the tables' bytes: the shared little-endian toolkit.
+using bytes::LeWord;
+using bytes::LoadRecord;
+using bytes::ReadWord;
+using bytes::StoreRecord;
+using bytes::WriteWord;
 
 inline constexpr std::array<std::uint8_t, 17> kLibraryMagic = {
     'L', 'I', 'B', 'R', 'A', 'R', 'Y', ' ', 'O', 'B', 'J', 'E', 'C', 'T', 0x0D, 0x0A, 0x1A};
@@ -184,29 +178,6 @@ constexpr std::size_t VectorFieldBytes(VectorType type) {
     case VectorType::kEnd: break;
   }
   return 0;
-}
-
-// Words in tables of bytes.
-inline std::uint16_t ReadWord(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-inline void WriteWord(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
-  bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-// Records in tables of bytes, copied so that no alignment is assumed.
-template <class Record>
-Record LoadRecord(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  Record record;
-  const std::span<const std::uint8_t> source = bytes.subspan(offset, sizeof(Record));
-  std::memcpy(&record, source.data(), sizeof(Record));
-  return record;
-}
-template <class Record>
-void StoreRecord(std::span<std::uint8_t> bytes, std::size_t offset, const Record& record) {
-  const std::span<std::uint8_t> target = bytes.subspan(offset, sizeof(Record));
-  std::memcpy(target.data(), &record, sizeof(Record));
 }
 
 // Whether a whole counted string lies at `offset` inside `bytes`.

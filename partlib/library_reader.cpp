@@ -162,7 +162,9 @@ void ReadFrom(SectionSource& source, PartLibrary& library, ReadReport& report,
   const bool complete = ReadSections(source, library, report);
   // Whatever was read before a failure is not left behind: the tables would
   // hold a library that is neither the file's nor empty.
-  if (!library.loaded && !(complete && damaged == DamagedTables::kKeep)) ClearLibrary(library);
+  const bool keep = complete && damaged == DamagedTables::kKeep;
+  if (!library.loaded && !keep) ClearLibrary(library);
+  report.damaged_tables_kept = !library.loaded && keep;
 }
 
 }  // namespace

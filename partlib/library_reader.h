@@ -50,6 +50,10 @@ struct ReadReport {
   bool close_failed = false;  // "<<<DOS Error>>> Unable to close file"
   std::string detail;         // what is wrong, for kEndsEarly, kBeyondCapacity, kDamaged
   std::size_t trailing_bytes = 0;  // bytes after the last section (memory images)
+  // Damaged tables kept for a checker (DamagedTables::kKeep, and every
+  // section read); when false after kDamaged, the tables are cleared and
+  // `detail` is all there is to say.
+  bool damaged_tables_kept = false;
 };
 
 // Reads the library file `name` into `library` (the library editor's Read):

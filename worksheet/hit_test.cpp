@@ -21,7 +21,7 @@ bool Overlaps(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
 }
 
 std::int32_t Coordinate(std::span<const std::uint8_t> data, std::size_t offset) {
-  return ReadSigned(data.data() + offset);
+  return bytes::ReadSignedWord(data, offset);
 }
 
 // Four-bit outcode clipping: an end point inside accepts, both beyond the
@@ -90,7 +90,7 @@ bool PartTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
   const std::int32_t y = Coordinate(data, part::kY);
   SymbolExtent extent;
   if (g_symbol_lookup != nullptr) extent = g_symbol_lookup(data).value_or(SymbolExtent{});
-  const std::uint16_t flags = ReadWord(data.data() + part::kPlacementFlags);
+  const std::uint16_t flags = bytes::ReadWord(data, part::kPlacementFlags);
   const bool quarter_turned = ((flags >> part::kRotationShift) & 1) != 0;  // rotations 1 and 3
   const std::int32_t w = quarter_turned ? extent.y : extent.x;
   const std::int32_t h = quarter_turned ? extent.x : extent.y;
@@ -107,7 +107,7 @@ bool PortTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
   if (data.size() < port::kName) return false;
   const std::int32_t x = Coordinate(data, port::kX);
   const std::int32_t y = Coordinate(data, port::kY);
-  const std::uint16_t shape = ReadWord(data.data() + port::kShape);
+  const std::uint16_t shape = bytes::ReadWord(data, port::kShape);
   // An input or output end reaches 10 units beyond the body, for each.
   const std::int32_t reach =
       (shape & port::kLengthMask) +

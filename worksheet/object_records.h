@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "bytes/little_endian.h"
+
 namespace worksheet {
 
 enum class ObjectKind : std::uint8_t {
@@ -69,27 +71,8 @@ inline constexpr std::array<std::string_view, 12> kKindNames = {
     "Text       ",
 };
 
-// --- little-endian fields ------------------------------------------------
-
-struct LeWord {
-  std::uint8_t low;
-  std::uint8_t high;
-};
-static_assert(sizeof(LeWord) == 2);
-
-inline std::uint16_t ReadWord(const std::uint8_t* at) {
-  return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-inline std::int16_t ReadSigned(const std::uint8_t* at) {
-  return static_cast<std::int16_t>(ReadWord(at));
-}
-inline void WriteWord(std::uint8_t* at, std::uint16_t value) {
-  at[0] = static_cast<std::uint8_t>(value & 0xFF);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-inline void WriteSigned(std::uint8_t* at, std::int16_t value) {
-  WriteWord(at, static_cast<std::uint16_t>(value));
-}
+// Little-endian fields come from the shared toolkit.
+using bytes::LeWord;
 
 // --- the header record (kind 0) --------------------------------------------
 

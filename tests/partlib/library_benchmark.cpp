@@ -46,7 +46,7 @@ void ReadFileBytes(benchmark::State& state) {
 // The schematic editor: load the file into its blocks, find every name.
 void LoadLibraryAndLookUpEveryName(benchmark::State& state) {
   for (auto _ : state) {
-    if (partlib::LoadLibrary("", kFile) != 0 || partlib::Libraries().count != 1) {
+    if (partlib::LoadLibrary("", kFile).outcome != partlib::LoadOutcome::kLoaded || partlib::Libraries().count != 1) {
       state.SkipWithError("the library did not load");
       break;
     }

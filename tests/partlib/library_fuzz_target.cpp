@@ -37,9 +37,6 @@ bool Prepare() {
   const std::uint16_t program = host::BootArena();
   host::DosError error;
   host::ArenaResize(program, 16, error);
-  // Skipped-library messages go to the auxiliary device, which discards them.
-  dos::Channel(dos::kConsoleChannel).handle = 3;
-  partlib::SetSkippedLibraryPause(nullptr);
   return true;
 }
 

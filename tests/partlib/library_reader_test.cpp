@@ -58,14 +58,8 @@ class LibraryReaderTest : public testing::Test {
  protected:
   void SetUp() override {
     partlib_test::BootSmallProgram();
-    SetSkippedLibraryPause(nullptr);
-    saved_console_ = dos::Channel(dos::kConsoleChannel).handle;
-    dos::Channel(dos::kConsoleChannel).handle = 3;  // the skip messages are not under test here
   }
-  void TearDown() override {
-    UnloadLibraries();
-    dos::Channel(dos::kConsoleChannel).handle = saved_console_;
-  }
+  void TearDown() override { UnloadLibraries(); }
 
   // Both readers must refuse the image, leave nothing behind and give all
   // memory back. The schematic editor reads no further than the body space,
@@ -76,14 +70,14 @@ class LibraryReaderTest : public testing::Test {
     EXPECT_FALSE(heap.library().loaded);
     EXPECT_EQ(EncodeLibrary(heap.library()), partlib_test::EmptyLibraryBytes());
     const std::uint16_t free_before = host::ArenaLargestFree();
-    EXPECT_EQ(LoadLibraryImage(bytes, "BAD.LIB"), 0);
+    const LoadResult loaded = LoadLibraryImage(bytes, "BAD.LIB");
+    EXPECT_EQ(loaded.outcome == LoadOutcome::kLoaded, !viewer_reads_it);
+    EXPECT_EQ(loaded.status, 0);
     EXPECT_EQ(Libraries().count, viewer_reads_it ? 0 : 1);
     UnloadLibraries();
     EXPECT_EQ(host::ArenaLargestFree(), free_before);
     return report;
   }
-
-  std::uint16_t saved_console_ = 1;
 };
 
 TEST_F(LibraryReaderTest, TheSampleLoadsInBothReaders) {
@@ -94,7 +88,7 @@ TEST_F(LibraryReaderTest, TheSampleLoadsInBothReaders) {
   EXPECT_EQ(heap.library().defined_prefixes, 3);
   EXPECT_EQ(heap.library().entry_count, 4);
   EXPECT_TRUE(ReadMessages(report).empty());
-  EXPECT_EQ(LoadLibraryImage(Sample(), "SAMPLE.LIB"), 0);
+  EXPECT_EQ(LoadLibraryImage(Sample(), "SAMPLE.LIB").outcome, LoadOutcome::kLoaded);
   EXPECT_EQ(Libraries().count, 1);
 }
 
@@ -239,7 +233,7 @@ TEST_F(LibraryReaderTest, TheSchematicEditorRefusesDamageInTheSectionsItReads) {
 
   Bytes late = Sample();
   PutWord(late, layout.path_index + 2, 0xFFF0);
-  EXPECT_EQ(LoadLibraryImage(late, "LATE.LIB"), 0);
+  EXPECT_EQ(LoadLibraryImage(late, "LATE.LIB").outcome, LoadOutcome::kLoaded);
   EXPECT_EQ(Libraries().count, 1);
 }
 

@@ -66,6 +66,46 @@ TEST(LibraryTool, ReportsDamageAndUnreadableFiles) {
   EXPECT_EQ(RunTool("frobnicate").status, 2);
 }
 
+TEST(LibraryTool, ADirectoryLengthWithoutWholeEntriesIsDamage) {
+  struct Case {
+    std::uint16_t directory_length;
+    const char* damage;
+  };
+  const Case cases[] = {
+      {0, "damage: the directory has no sentinel entry"},
+      {12, "damage: the directory length is not a multiple of 8"},
+      {3, "damage: the directory length is not a multiple of 8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory_length);
+    testing_support::TestFolder folder;
+    std::vector<std::uint8_t> bytes = partlib_test::GoldenFile("sample.lib");
+    bytes[27] = static_cast<std::uint8_t>(c.directory_length & 0xFF);  // after the 27-byte header
+    bytes[28] = static_cast<std::uint8_t>(c.directory_length >> 8);
+    partlib_test::WriteHostFile(folder.path() / "short.lib", bytes);
+    const std::string path = (folder.path() / "short.lib").string();
+    const ToolRun run = RunTool("check " + path);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.damage), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(path + ": damaged"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("consistent"), std::string::npos) << run.output;
+    // The listing refuses it as unreadable, as before.
+    EXPECT_EQ(RunTool("dir " + path).status, 2);
+  }
+}
+
+TEST(LibraryTool, AFolderIsNamedAndRefused) {
+  testing_support::TestFolder folder;
+  const std::string path = folder.path().string();
+  for (const char* command : {"check ", "dir "}) {
+    SCOPED_TRACE(command);
+    const ToolRun run = RunTool(command + path);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find(path + ": is a folder, not a library file"), std::string::npos)
+        << run.output;
+  }
+}
+
 TEST(LibraryTool, DirWritesTheListingAsTheProgramsDo) {
   testing_support::TestFolder folder;
   const ToolRun printed = RunTool("dir " + Corpus("sample.lib"));
