@@ -308,29 +308,16 @@ class Checker {
   }
 
   void CheckRecord(std::uint16_t entry, std::span<const std::uint8_t> block, std::uint16_t offset) {
-    if (block.size() < 10) {
+    if (block.size() < kBlockSymbolHeaderBytes) {
       Damage(Label(entry) + ": the part's record is shorter than its header");
       return;
     }
-    SymbolHeader header;
-    header.XExtent = ReadWord(block, 0);
-    header.YExtent = ReadWord(block, 2);
-    header.PartFlags = ReadWord(block, 4);
-    header.PinCount = ReadWord(block, 6);
-    header.NormalPinList = ReadWord(block, 8);
-    const std::size_t words = SymbolHeaderWords(header.PartFlags);
-    if (block.size() < words * 2) {
+    const SymbolHeader header = DecodeSymbolHeader(block);
+    if (block.size() < SymbolHeaderBytes(header.PartFlags)) {
       Damage(Label(entry) + ": the part's record is shorter than its header");
       return;
     }
-    if (IsGraphic(header.PartFlags)) {
-      for (std::size_t k = 0; k < 3; ++k) header.NormalBitmaps[k] = ReadWord(block, 10 + 2 * k);
-    }
-    if (HasConvert(header.PartFlags)) {
-      header.ConvertPinList = ReadWord(block, 16);
-      for (std::size_t k = 0; k < 3; ++k) header.ConvertBitmaps[k] = ReadWord(block, 18 + 2 * k);
-    }
-    std::size_t at = words * 2;
+    std::size_t at = SymbolHeaderBytes(header.PartFlags);
     std::string_view prefix;
     if (!TakeString(block, at, kReferencePrefixLimit, prefix)) {
       Damage(Label(entry) + ": the reference prefix runs past the record or is longer than 125");
@@ -555,11 +542,14 @@ class Checker {
       if (!symbol_.LengthAt(offset)) continue;
       symbol_used[symbol_.IndexOf(offset)] = 1;
       const std::span<const std::uint8_t> record = view_.symbol_space.subspan(offset);
-      const std::uint16_t flags = ReadWord(record, 4);
+      const std::uint16_t flags = ReadWord(record, offsetof(SymbolRecordHeader, PartFlags));
       if (!IsGraphic(flags)) continue;
-      for (const std::size_t word : {std::size_t{5}, std::size_t{9}}) {
-        if (word == 9 && !HasConvert(flags)) break;
-        const std::uint16_t first = ReadWord(record, word * 2);
+      for (const std::size_t first_bitmap : {offsetof(SymbolRecordHeader, NormalBitmaps),
+                                             offsetof(SymbolRecordHeader, ConvertBitmaps)}) {
+        if (first_bitmap == offsetof(SymbolRecordHeader, ConvertBitmaps) && !HasConvert(flags)) {
+          break;
+        }
+        const std::uint16_t first = ReadWord(record, first_bitmap);
         if (first < 2 || !body_.LengthAt(first - 2u)) continue;
         body_used[body_.IndexOf(first - 2u)] = 1;
         if (!view_.has_editor_sections) continue;

@@ -10,6 +10,7 @@
 // tables; the records below mirror the fixed-size pieces byte for byte.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <compare>
 #include <cstddef>
@@ -117,8 +118,37 @@ constexpr std::uint8_t PinType(std::uint16_t pin_word) {
   return static_cast<std::uint8_t>(pin_word >> kPinTypeShift);
 }
 
-// The fixed words at the start of a SymbolRecord: 5 for a block part, 8 for
-// a graphic part, 12 for a graphic part with a convert body.
+// The fixed words at the start of a SymbolRecord as they lie in the symbol
+// space: a block part has the first 5, a graphic part the first 8, a
+// graphic part with a convert body all 12. The reference prefix follows
+// the last word the part has.
+struct SymbolRecordHeader {
+  LeWord XExtent;
+  LeWord YExtent;
+  LeWord PartFlags;
+  LeWord PinCount;
+  LeWord NormalPinList;                  // symbol space offset of the normal pins
+  std::array<LeWord, 3> NormalBitmaps;   // graphic parts: body space offsets, scale 1, 1/2, 1/5
+  LeWord ConvertPinList;                 // graphic parts with convert
+  std::array<LeWord, 3> ConvertBitmaps;  // the convert body's bitmaps
+};
+static_assert(sizeof(SymbolRecordHeader) == 24);
+static_assert(offsetof(SymbolRecordHeader, NormalBitmaps) == 10);
+static_assert(offsetof(SymbolRecordHeader, ConvertPinList) == 16);
+static_assert(offsetof(SymbolRecordHeader, ConvertBitmaps) == 18);
+inline constexpr std::size_t kBlockSymbolHeaderBytes = offsetof(SymbolRecordHeader, NormalBitmaps);
+inline constexpr std::size_t kGraphicSymbolHeaderBytes =
+    offsetof(SymbolRecordHeader, ConvertPinList);
+inline constexpr std::size_t kConvertSymbolHeaderBytes = sizeof(SymbolRecordHeader);
+
+// The start of a BodyBlock in the body space: the body's VectorList (a
+// vector space offset, FFFFh for none); the three bitmaps follow.
+struct BodyBlockHeader {
+  LeWord VectorList;
+};
+static_assert(sizeof(BodyBlockHeader) == 2);
+
+// The same header words as numbers, for checking.
 struct SymbolHeader {
   std::uint16_t XExtent = 0;
   std::uint16_t YExtent = 0;
@@ -130,8 +160,34 @@ struct SymbolHeader {
   std::array<std::uint16_t, 3> ConvertBitmaps{};
 };
 
-constexpr std::size_t SymbolHeaderWords(std::uint16_t flags) {
-  return HasConvert(flags) ? 12 : IsGraphic(flags) ? 8 : 5;
+constexpr std::size_t SymbolHeaderBytes(std::uint16_t flags) {
+  return HasConvert(flags)  ? kConvertSymbolHeaderBytes
+         : IsGraphic(flags) ? kGraphicSymbolHeaderBytes
+                            : kBlockSymbolHeaderBytes;
+}
+constexpr std::size_t SymbolHeaderWords(std::uint16_t flags) { return SymbolHeaderBytes(flags) / 2; }
+
+// The header words of the record at the start of `record`, as many as its
+// flags say it has and `record` holds (the rest read as 0).
+inline SymbolHeader DecodeSymbolHeader(std::span<const std::uint8_t> record) {
+  SymbolRecordHeader words;
+  if (!record.empty()) {
+    std::memcpy(&words, record.data(), std::min(record.size(), sizeof(SymbolRecordHeader)));
+  }
+  SymbolHeader header;
+  header.XExtent = words.XExtent.Value();
+  header.YExtent = words.YExtent.Value();
+  header.PartFlags = words.PartFlags.Value();
+  header.PinCount = words.PinCount.Value();
+  header.NormalPinList = words.NormalPinList.Value();
+  if (record.size() >= SymbolHeaderBytes(header.PartFlags) && IsGraphic(header.PartFlags)) {
+    for (std::size_t k = 0; k < 3; ++k) header.NormalBitmaps[k] = words.NormalBitmaps[k].Value();
+  }
+  if (record.size() >= SymbolHeaderBytes(header.PartFlags) && HasConvert(header.PartFlags)) {
+    header.ConvertPinList = words.ConvertPinList.Value();
+    for (std::size_t k = 0; k < 3; ++k) header.ConvertBitmaps[k] = words.ConvertBitmaps[k].Value();
+  }
+  return header;
 }
 
 // Sizes of a body's three bitmaps for the part's extents.
