@@ -96,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     (void)partlib::DirectoryListingText(view, "FUZZ.LIB");
+    (void)partlib::ScreenListingPages(view, "FUZZ.LIB", 39);
 
     const std::vector<std::uint8_t> written = partlib::EncodeLibrary(library);
     Require(written.size() + report.trailing_bytes == size);
