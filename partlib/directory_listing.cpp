@@ -79,9 +79,8 @@ void WriteListing(const LibraryView& view, std::string_view library_name, std::u
   // that is also the directory's order.
   std::vector<std::uint16_t> entries;
   for (std::uint16_t entry = 1; entry < view.entry_count; ++entry) entries.push_back(entry);
-  std::ranges::stable_sort(entries, {}, [&](std::uint16_t entry) {
-    return EntryAt(view, entry).NameOffset.Value();
-  });
+  std::ranges::stable_sort(
+      entries, {}, [&](std::uint16_t entry) { return EntryAt(view, entry).NameOffset.Value(); });
 
   std::size_t longest = 0;
   for (const std::uint16_t entry : entries) longest = std::max(longest, NameOf(view, entry).size());
@@ -125,7 +124,7 @@ void ListDirectoryToPrinter(const LibraryView& view, std::string_view library_na
 }
 
 dos::DosStatus ListDirectoryToFile(const LibraryView& view, std::string_view library_name,
-                                  std::string file_name) {
+                                   std::string file_name) {
   const dos::DosStatus status = dos::CreateListFile(std::move(file_name));
   if (status != 0) {
     dos::Channel(dos::kListFileChannel).handle = dos::kNoHandle;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "partlib/library_view.h"
 #include "dos/dos_services.h"
+#include "partlib/library_view.h"
 
 namespace partlib {
 
@@ -47,7 +47,7 @@ void ListDirectoryToPrinter(const LibraryView& view, std::string_view library_na
 // error when the file cannot be created (the caller shows "<<<DOS Error>>>
 // Unable to create file"; nothing is written).
 dos::DosStatus ListDirectoryToFile(const LibraryView& view, std::string_view library_name,
-                                  std::string file_name);
+                                   std::string file_name);
 
 // The listing's text as the printer and the file get it, without the
 // closing end-of-file mark (the command-line tool prints this).

@@ -102,7 +102,7 @@ constexpr std::uint8_t PartsPerPackage(std::uint16_t flags) {
 
 // PinWord fields.
 inline constexpr std::uint16_t kPinOffsetMask = 0x007F;  // bits 0-6, grid steps along the side
-inline constexpr unsigned kPinSideShift = 7;              // bits 7-8
+inline constexpr unsigned kPinSideShift = 7;             // bits 7-8
 inline constexpr std::uint16_t kPinPositionMask = 0x01FF;
 inline constexpr std::uint16_t kPinReservedBit = 0x0200;  // always 0
 inline constexpr std::uint16_t kPinClockBit = 0x0400;
@@ -165,7 +165,9 @@ constexpr std::size_t SymbolHeaderBytes(std::uint16_t flags) {
          : IsGraphic(flags) ? kGraphicSymbolHeaderBytes
                             : kBlockSymbolHeaderBytes;
 }
-constexpr std::size_t SymbolHeaderWords(std::uint16_t flags) { return SymbolHeaderBytes(flags) / 2; }
+constexpr std::size_t SymbolHeaderWords(std::uint16_t flags) {
+  return SymbolHeaderBytes(flags) / 2;
+}
 
 // The header words of the record at the start of `record`, as many as its
 // flags say it has and `record` holds (the rest read as 0).
@@ -201,9 +203,7 @@ struct BodyBitmapShapes {
   BitmapShape Full;   // scale 1
   BitmapShape Half;   // scale 1/2
   BitmapShape Fifth;  // scale 1/5
-  constexpr std::uint32_t TotalBytes() const {
-    return Full.Bytes() + Half.Bytes() + Fifth.Bytes();
-  }
+  constexpr std::uint32_t TotalBytes() const { return Full.Bytes() + Half.Bytes() + Fifth.Bytes(); }
 };
 
 constexpr BodyBitmapShapes BodyBitmapSizes(std::uint16_t x_extent, std::uint16_t y_extent) {
@@ -226,12 +226,18 @@ enum class VectorType : std::uint8_t {
 };
 constexpr std::size_t VectorFieldBytes(VectorType type) {
   switch (type) {
-    case VectorType::kLine: return 8;
-    case VectorType::kCircle: return 6;
-    case VectorType::kText: return 5;  // x, y, size; the text follows
-    case VectorType::kArc: return 14;
-    case VectorType::kFill: return 4;
-    case VectorType::kEnd: break;
+    case VectorType::kLine:
+      return 8;
+    case VectorType::kCircle:
+      return 6;
+    case VectorType::kText:
+      return 5;  // x, y, size; the text follows
+    case VectorType::kArc:
+      return 14;
+    case VectorType::kFill:
+      return 4;
+    case VectorType::kEnd:
+      break;
   }
   return 0;
 }

@@ -66,9 +66,12 @@ std::string BaseName(const std::string& path) {
 
 const char* KindText(partlib::FindingKind kind) {
   switch (kind) {
-    case partlib::FindingKind::kDamage: return "damage";
-    case partlib::FindingKind::kInconsistency: return "inconsistent";
-    case partlib::FindingKind::kNote: return "note";
+    case partlib::FindingKind::kDamage:
+      return "damage";
+    case partlib::FindingKind::kInconsistency:
+      return "inconsistent";
+    case partlib::FindingKind::kNote:
+      return "note";
   }
   return "";
 }
@@ -128,12 +131,12 @@ int Check(const std::string& path) {
   }
   const partlib::PartLibrary& library = heap.library();
   const partlib::LibraryView view = partlib::ViewOf(library);
-  std::printf("%s: %u names; names %u of %u bytes, symbol space %u, body space %u, "
-              "vector space %u of %u bytes, sheet paths %u of %u bytes\n",
-              path.c_str(), library.entry_count - 1u, library.name_pool_length,
-              partlib::kNamePoolCapacity, library.symbol_space_used, library.body_space_used,
-              library.vector_space_used, partlib::kSpaceCapacity, library.sheet_path_pool_length,
-              partlib::kSheetPathPoolCapacity);
+  std::printf(
+      "%s: %u names; names %u of %u bytes, symbol space %u, body space %u, "
+      "vector space %u of %u bytes, sheet paths %u of %u bytes\n",
+      path.c_str(), library.entry_count - 1u, library.name_pool_length, partlib::kNamePoolCapacity,
+      library.symbol_space_used, library.body_space_used, library.vector_space_used,
+      partlib::kSpaceCapacity, library.sheet_path_pool_length, partlib::kSheetPathPoolCapacity);
   const partlib::CheckReport check = partlib::CheckLibrary(view, partlib::CheckDepth::kFull);
   for (const partlib::Finding& finding : check.findings) {
     std::printf("%s: %s\n", KindText(finding.kind), finding.text.c_str());

@@ -90,12 +90,17 @@ std::string_view LibraryFileName(std::uint8_t library) {
 
 std::string_view SkippedLibraryText(LoadOutcome outcome) {
   switch (outcome) {
-    case LoadOutcome::kHeaderIncorrect: return "Library header is incorrect for ->";
-    case LoadOutcome::kRevisionIncorrect: return "Library revision is incorrect for ->";
-    case LoadOutcome::kDamaged: return "Library file is damaged for ->";
-    case LoadOutcome::kTableFull: return "Library table is full for ->";
+    case LoadOutcome::kHeaderIncorrect:
+      return "Library header is incorrect for ->";
+    case LoadOutcome::kRevisionIncorrect:
+      return "Library revision is incorrect for ->";
+    case LoadOutcome::kDamaged:
+      return "Library file is damaged for ->";
+    case LoadOutcome::kTableFull:
+      return "Library table is full for ->";
     case LoadOutcome::kLoaded:
-    case LoadOutcome::kDosError: break;
+    case LoadOutcome::kDosError:
+      break;
   }
   return {};
 }
@@ -123,7 +128,8 @@ LoadedLibrary ReadLoadedLibrary(SectionSource& source, LoadState& state) {
     state.failure = ReadFailure::kDamaged;
   }
   library.entry_count = static_cast<std::uint16_t>(directory_length / kEntryBytes);
-  ReadCounted(source, kNamePoolCapacity, library.name_pool_segment, library.name_pool_length, state);
+  ReadCounted(source, kNamePoolCapacity, library.name_pool_segment, library.name_pool_length,
+              state);
   ReadIntoBlock(source, kHashTableBytes, library.hash_segment, state);
   ReadIntoBlock(source, kPrefixTableBytes, library.prefix_segment, state);
   ReadIntoBlock(source, kPrefixTableBytes, library.shorthand_segment, state);
@@ -142,10 +148,14 @@ LoadResult Register(LoadedLibrary library, const LoadState& state, std::string_v
   if (state.status != 0 || state.failure != ReadFailure::kNone) FreeBlocks(library);
   if (state.status != 0) return {LoadOutcome::kDosError, state.status};
   switch (state.failure) {
-    case ReadFailure::kNone: break;
-    case ReadFailure::kNotLibrary: return {LoadOutcome::kHeaderIncorrect, 0};
-    case ReadFailure::kRevisionMismatch: return {LoadOutcome::kRevisionIncorrect, 0};
-    default: return {LoadOutcome::kDamaged, 0};
+    case ReadFailure::kNone:
+      break;
+    case ReadFailure::kNotLibrary:
+      return {LoadOutcome::kHeaderIncorrect, 0};
+    case ReadFailure::kRevisionMismatch:
+      return {LoadOutcome::kRevisionIncorrect, 0};
+    default:
+      return {LoadOutcome::kDamaged, 0};
   }
   LibraryTable& table = Libraries();
   library.view = ViewOf(library);

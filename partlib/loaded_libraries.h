@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "partlib/library_view.h"
 #include "dos/dos_services.h"
+#include "partlib/library_view.h"
 
 namespace partlib {
 
@@ -99,10 +99,10 @@ void UnloadLibraries();
 
 struct PartLookupResult {
   std::uint8_t library = 0;
-  std::uint16_t entry = kNoOffset;  // FFFFh when not found
-  std::uint8_t prefix = kNoPrefix;  // the prefix slot recognised and allowed; FFh = none
-  std::uint16_t allowed_prefixes = 0;  // the PrefixMask when prefix is FFh
-  std::string_view stored_name;         // the name as the library stores it
+  std::uint16_t entry = kNoOffset;       // FFFFh when not found
+  std::uint8_t prefix = kNoPrefix;       // the prefix slot recognised and allowed; FFh = none
+  std::uint16_t allowed_prefixes = 0;    // the PrefixMask when prefix is FFh
+  std::string_view stored_name;          // the name as the library stores it
   std::span<const std::uint8_t> symbol;  // the part's SymbolRecord data (its whole block)
 };
 

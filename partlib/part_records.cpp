@@ -59,7 +59,8 @@ bool PartFits(const PartImage& part) {
   if (part.reference_prefix.size() > kReferencePrefixLimit) return false;
   if (!pins_fit(part.normal_pins)) return false;
   const bool convert = part.graphic && part.convert;
-  if (convert && (part.convert_pins.size() != part.normal_pins.size() || !pins_fit(part.convert_pins))) {
+  if (convert &&
+      (part.convert_pins.size() != part.normal_pins.size() || !pins_fit(part.convert_pins))) {
     return false;
   }
   if (part.graphic && !body_fits(part.normal_body)) return false;
@@ -116,13 +117,13 @@ StoreOutcome StoreBody(PartLibrary& library, const PartImage& part, const BodyIm
 
 std::uint16_t PartFlagsOf(const PartImage& part) {
   std::uint16_t flags = part.parts_per_package & kPartsPerPackageMask;
-  flags = static_cast<std::uint16_t>(flags | (SideBits(part.normal_pins, part.parts_per_package)
-                                              << kNormalSideShift));
+  flags = static_cast<std::uint16_t>(
+      flags | (SideBits(part.normal_pins, part.parts_per_package) << kNormalSideShift));
   if (part.graphic) flags |= kGraphicFlag;
   if (part.graphic && part.convert) {
     flags |= kHasConvertFlag;
-    flags = static_cast<std::uint16_t>(flags | (SideBits(part.convert_pins, part.parts_per_package)
-                                                << kConvertSideShift));
+    flags = static_cast<std::uint16_t>(
+        flags | (SideBits(part.convert_pins, part.parts_per_package) << kConvertSideShift));
   }
   if (part.grid_array) flags |= kGridArrayFlag;
   return flags;
@@ -135,8 +136,7 @@ std::vector<std::uint8_t> EncodeVectorList(const std::vector<VectorRecord>& reco
     for (const VectorRecord& record : records) {
       if (record.type != type) continue;
       bytes.push_back(static_cast<std::uint8_t>(type));
-      const std::size_t words =
-          type == VectorType::kText ? 2 : VectorFieldBytes(type) / 2;
+      const std::size_t words = type == VectorType::kText ? 2 : VectorFieldBytes(type) / 2;
       for (std::size_t k = 0; k < words; ++k) {
         PushWord(bytes, static_cast<std::uint16_t>(record.words[k]));
       }
@@ -203,7 +203,8 @@ StoreOutcome StorePart(PartLibrary& library, const PartImage& part) {
   // Only the words the part has: the bytes of the others are not written.
   std::array<std::uint8_t, sizeof(SymbolRecordHeader)> words{};
   StoreRecord(words, 0, header);
-  block.insert(block.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(header_bytes));
+  block.insert(block.end(), words.begin(),
+               words.begin() + static_cast<std::ptrdiff_t>(header_bytes));
   PushString(block, part.reference_prefix);
   block.insert(block.end(), normal_pins.begin(), normal_pins.end());
   block.insert(block.end(), convert_pins.begin(), convert_pins.end());

@@ -360,7 +360,8 @@ TEST_F(TitleBlockEditorTest, SheetNumbersAreAskedAfresh) {
   bytes::WriteSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetCount, 9);
   EXPECT_TRUE(Edit("S1 2{ENTER}N{ENTER}{ESC}"));
   EXPECT_EQ(bytes::ReadSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetNumber), 12);
-  EXPECT_EQ(bytes::ReadSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetCount), 0);  // empty: 0
+  EXPECT_EQ(bytes::ReadSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetCount),
+            0);  // empty: 0
 }
 
 TEST_F(TitleBlockEditorTest, EscapeAtOnceChangesNothing) {

@@ -81,8 +81,12 @@ TEST(DirectoryListing, FileListingOfTheSampleLibrary) {
   const std::vector<std::uint8_t> bytes = partlib_test::ReadHostFile(folder.path() / "LISTING.TXT");
   const std::string expected =
       "Directory of SAMPLE.LIB\r\n"
-      "Prefix   - SN      DM      MC      " + Blanks(40) + "\r\n"
-      "Shorthand- S               M       " + Blanks(40) + "\r\n"
+      "Prefix   - SN      DM      MC      " +
+      Blanks(40) +
+      "\r\n"
+      "Shorthand- S               M       " +
+      Blanks(40) +
+      "\r\n"
       "\r\n"
       // Longest name 6: 79 div 8 = 9 columns of 79 div 9 = 8 characters.
       "A1      7400    74LS00  \r\n"
@@ -92,13 +96,17 @@ TEST(DirectoryListing, FileListingOfTheSampleLibrary) {
 
 TEST(DirectoryListing, NamesFillEachLineFromTheLeftInDirectoryOrder) {
   HeapLibrary heap;
-  FillNames(heap.library(), 20, 5);  // N1000 ... N1019
+  FillNames(heap.library(), 20, 5);    // N1000 ... N1019
   SetPrefix(heap.library(), 8, "XX");  // the second group alone: no blank line after it
   const std::string text = DirectoryListingText(ViewOf(heap.library()), "L");
   // 79 div 7 = 11 columns of 79 div 11 = 7 characters.
-  std::string expected = "Directory of L\r\n"
-                         "Prefix   - XX      " + Blanks(56) + "\r\n"
-                         "Shorthand- " + Blanks(64) + "\r\n";
+  std::string expected =
+      "Directory of L\r\n"
+      "Prefix   - XX      " +
+      Blanks(56) +
+      "\r\n"
+      "Shorthand- " +
+      Blanks(64) + "\r\n";
   for (int k = 0; k < 20; ++k) {
     expected += "N" + std::to_string(1000 + k) + "  ";
     if (k == 10 || k == 19) expected += "\r\n";
@@ -119,10 +127,15 @@ TEST(DirectoryListing, ALibraryWithoutPartsListsItsHeadingAndPrefixesOnly) {
   HeapLibrary heap;
   SetPrefix(heap.library(), 0, "SN");
   const std::string text = DirectoryListingText(ViewOf(heap.library()), "EMPTY.LIB");
-  EXPECT_EQ(text, "Directory of EMPTY.LIB\r\n"
-                  "Prefix   - SN      " + Blanks(56) + "\r\n"
-                  "Shorthand- " + Blanks(64) + "\r\n"
-                  "\r\n");
+  EXPECT_EQ(text,
+            "Directory of EMPTY.LIB\r\n"
+            "Prefix   - SN      " +
+                Blanks(56) +
+                "\r\n"
+                "Shorthand- " +
+                Blanks(64) +
+                "\r\n"
+                "\r\n");
 }
 
 TEST(DirectoryListing, ScreenPagesCountTheHeadingByItsPrefixGroupsAndWidth) {
@@ -142,15 +155,17 @@ TEST(DirectoryListing, ScreenPagesCountTheHeadingByItsPrefixGroupsAndWidth) {
         PlayScreenListing(ScreenListingPages(ViewOf(heap.library()), "L", c.width), keys);
     // Heading lines as printed: 1, then 2 per group and a blank line.
     const int printed_heading = 1 + (c.slot0 ? 3 : 0) + (c.slot8 ? 2 : 0);
-    const int counted_heading =
-        c.slot8 ? 1 + 6 * (80 / c.width) : c.slot0 ? 1 + 3 * (80 / c.width) : 1;
+    const int counted_heading = c.slot8   ? 1 + 6 * (80 / c.width)
+                                : c.slot0 ? 1 + 3 * (80 / c.width)
+                                          : 1;
     EXPECT_EQ(LinesBeforeFirstPause(text), printed_heading + (24 - counted_heading));
     // 60 names: the first page, full pages of 24, then the rest.
     const int first_page = 24 - counted_heading;
     const int pauses = 1 + (60 - first_page + 23) / 24;
     EXPECT_EQ(keys, pauses);
     std::size_t shown = 0;
-    for (std::size_t at = text.find("type any"); at != std::string::npos; at = text.find("type any", at + 1)) {
+    for (std::size_t at = text.find("type any"); at != std::string::npos;
+         at = text.find("type any", at + 1)) {
       ++shown;
       EXPECT_EQ(text.compare(at - 2, 2, "\r\n"), 0);  // always on a new line
     }
@@ -164,8 +179,9 @@ TEST(DirectoryListing, NamesAreListedInTheNamePoolsOrder) {
   for (const char* name : {"C1", "B22", "A333"}) {
     ASSERT_EQ(InsertName(heap.library(), name).outcome, InsertOutcome::kInserted);
   }
-  const std::string in_pool_order = "Directory of L\r\n"
-                                    "C1    B22   A333  \r\n";  // 79 div 6 = 13 columns of 6
+  const std::string in_pool_order =
+      "Directory of L\r\n"
+      "C1    B22   A333  \r\n";  // 79 div 6 = 13 columns of 6
   ASSERT_EQ(DirectoryListingText(ViewOf(heap.library()), "L"), in_pool_order);
   // The directory now runs A333, B22, C1; the pool still C1, B22, A333.
   const std::uint16_t c1 = LookUpName(ViewOf(heap.library()), "C1").entry;

@@ -57,7 +57,7 @@ TEST(BackupName, ReplacesOrAppendsTheExtension) {
       {"PARTS", "PARTS.BAK"},
       {"Racod\\PARTS.LIB", "Racod\\PARTS.BAK"},
       {"A.B", "A.BAK"},
-      {"X.ABCD", "X.ABCD.BAK"},            // no dot among the last four characters
+      {"X.ABCD", "X.ABCD.BAK"},                  // no dot among the last four characters
       {"OLD.DIR\\PARTS", "OLD.DIR\\PARTS.BAK"},  // a folder's dot is not an extension
       {"..\\X", "..\\X.BAK"},
   };

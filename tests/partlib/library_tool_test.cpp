@@ -1,10 +1,10 @@
 // The racodlib tool as users run it: exit status and output.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
@@ -43,7 +43,8 @@ TEST(LibraryTool, ChecksASoundLibrary) {
 TEST(LibraryTool, ReportsADirectoryOutOfLibraryOrder) {
   const ToolRun run = RunTool("check " + Corpus("unordered.lib"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("inconsistent: the directory is not in library order"), std::string::npos)
+  EXPECT_NE(run.output.find("inconsistent: the directory is not in library order"),
+            std::string::npos)
       << run.output;
 }
 
@@ -54,7 +55,8 @@ TEST(LibraryTool, ReportsDamageAndUnreadableFiles) {
   partlib_test::WriteHostFile(folder.path() / "loop.lib", bytes);
   const ToolRun damaged = RunTool("check " + (folder.path() / "loop.lib").string());
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_NE(damaged.output.find("damage: entry 1 is reached twice along the chains"), std::string::npos)
+  EXPECT_NE(damaged.output.find("damage: entry 1 is reached twice along the chains"),
+            std::string::npos)
       << damaged.output;
 
   partlib_test::WriteHostFile(folder.path() / "text.lib", {'h', 'i'});

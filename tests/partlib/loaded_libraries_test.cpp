@@ -34,9 +34,7 @@ class LoadedLibrariesTest : public testing::Test {
     PutInLibraryOrder(heap.library());
     Save("LIB1.LIB", EncodeLibrary(heap.library()));
   }
-  void TearDown() override {
-    UnloadLibraries();
-  }
+  void TearDown() override { UnloadLibraries(); }
   void Save(const std::string& name, const Bytes& bytes) {
     partlib_test::WriteHostFile(folder_.path() / "Racod" / name, bytes);
   }
@@ -143,16 +141,16 @@ TEST_F(LoadedLibrariesTest, LookUpPartSearchesLibrariesInOrderThenPrefixes) {
   };
   const Case cases[] = {
       {"7400", 0, "7400", 0xFF, 0x0000},
-      {"74LS00", 0, "74LS00", 0xFF, 0xC000},   // no prefix typed: Get may offer them
-      {"SN74LS00", 0, "74LS00", 0, 0},         // a prefix reading in library 0 beats library 1
-      {"S74LS00", 0, "74LS00", 0, 0},          // the shorthand of slot 0
+      {"74LS00", 0, "74LS00", 0xFF, 0xC000},  // no prefix typed: Get may offer them
+      {"SN74LS00", 0, "74LS00", 0, 0},        // a prefix reading in library 0 beats library 1
+      {"S74LS00", 0, "74LS00", 0, 0},         // the shorthand of slot 0
       {"DM74LS00", 0, "74LS00", 1, 0},
-      {"MC74LS00", 0, "74LS00", 0xFF, 0xC000}, // slot 2 is not allowed for this part
+      {"MC74LS00", 0, "74LS00", 0xFF, 0xC000},  // slot 2 is not allowed for this part
       {"M74LS00", 0, "74LS00", 0xFF, 0xC000},
-      {"SN7400", 0, "7400", 0xFF, 0x0000},     // found through the prefix, which it does not allow
-      {"A1", 0, "A1", 0xFF, 0x8000},           // the first library wins
+      {"SN7400", 0, "7400", 0xFF, 0x0000},  // found through the prefix, which it does not allow
+      {"A1", 0, "A1", 0xFF, 0x8000},        // the first library wins
       {"SNA1", 0, "A1", 0, 0},
-      {"SN", 1, "SN", 0xFF, 0x0000},           // a prefix as long as the name is not stripped
+      {"SN", 1, "SN", 0xFF, 0x0000},  // a prefix as long as the name is not stripped
       {"RES", 1, "RES", 0xFF, 0x0000},
   };
   for (const Case& c : cases) {

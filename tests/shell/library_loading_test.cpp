@@ -62,12 +62,15 @@ TEST_F(LibraryLoadingTest, RefusedLibrariesGetTheirConsoleLinesBellAndPause) {
     const char* output;
   };
   const Case cases[] = {
-      {"MAGIC.LIB", "Loading \"Racod\\MAGIC.LIB\"\r\nLibrary header is incorrect for ->"
-                    "\"Racod\\MAGIC.LIB\"\r\nThis library will be ignored.\r\n"},
-      {"REV.LIB", "Loading \"Racod\\REV.LIB\"\r\nLibrary revision is incorrect for ->"
-                  "\"Racod\\REV.LIB\"\r\nThis library will be ignored.\r\n"},
-      {"CUT.LIB", "Loading \"Racod\\CUT.LIB\"\r\nLibrary file is damaged for ->"
-                  "\"Racod\\CUT.LIB\"\r\nThis library will be ignored.\r\n"},
+      {"MAGIC.LIB",
+       "Loading \"Racod\\MAGIC.LIB\"\r\nLibrary header is incorrect for ->"
+       "\"Racod\\MAGIC.LIB\"\r\nThis library will be ignored.\r\n"},
+      {"REV.LIB",
+       "Loading \"Racod\\REV.LIB\"\r\nLibrary revision is incorrect for ->"
+       "\"Racod\\REV.LIB\"\r\nThis library will be ignored.\r\n"},
+      {"CUT.LIB",
+       "Loading \"Racod\\CUT.LIB\"\r\nLibrary file is damaged for ->"
+       "\"Racod\\CUT.LIB\"\r\nThis library will be ignored.\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -108,8 +111,8 @@ TEST_F(LibraryLoadingTest, StartUpAnnouncesEachLibraryOnALineOfItsOwn) {
 }
 
 TEST_F(LibraryLoadingTest, AFullTableIsReportedWithThePath) {
-  for (int k = 0; k < 32; ++k) ASSERT_EQ(partlib::LoadLibrary("Racod\\", "LIB0.LIB").outcome,
-                                         partlib::LoadOutcome::kLoaded);
+  for (int k = 0; k < 32; ++k)
+    ASSERT_EQ(partlib::LoadLibrary("Racod\\", "LIB0.LIB").outcome, partlib::LoadOutcome::kLoaded);
   const std::uint64_t bells = host::BellCount();
   testing_support::StdoutCapture capture;
   EXPECT_EQ(AnnounceAndLoadLibrary("Racod\\", "LIB1.LIB"), 0);

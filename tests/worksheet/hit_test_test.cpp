@@ -38,9 +38,9 @@ class HitTestRules : public ::testing::Test {
   static void Check(const std::vector<HitCase>& cases,
                     const worksheet::SymbolExtents& extents = kFortyByTwenty) {
     for (const HitCase& c : cases) {
-      EXPECT_EQ(worksheet::RecordTouches(static_cast<std::uint8_t>(c.kind), c.data, c.rectangle,
-                                         extents),
-                c.touches)
+      EXPECT_EQ(
+          worksheet::RecordTouches(static_cast<std::uint8_t>(c.kind), c.data, c.rectangle, extents),
+          c.touches)
           << c.name;
     }
   }

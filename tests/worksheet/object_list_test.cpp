@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/object_edits.h"
 #include "tests/worksheet/list_fixture.h"
 #include "tests/worksheet/record_builders.h"
-#include "editing/object_edits.h"
 #include "ui/command_abort.h"
 
 namespace worksheet_test {

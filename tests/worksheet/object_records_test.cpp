@@ -65,8 +65,8 @@ TEST(LittleEndian, WordsAndLongsLowByteFirst) {
   bytes::WriteWord(bytes, 1, 0xBEEF);
   bytes::WriteSignedWord(bytes, 3, -300);  // FED4h
   bytes::WriteLong(bytes, 5, 0xCAFEF00Du);
-  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xAA, 0xEF, 0xBE, 0xD4, 0xFE, 0x0D, 0xF0, 0xFE,
-                                              0xCA, 0xBB}));  // the bytes around are untouched
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xAA, 0xEF, 0xBE, 0xD4, 0xFE, 0x0D, 0xF0, 0xFE, 0xCA,
+                                              0xBB}));  // the bytes around are untouched
   bytes::LeWord word;
   word.Set(0x8001);
   EXPECT_EQ(word.low, 0x01);
@@ -103,13 +103,13 @@ TEST(RecordFields, MatchTheBytesOfEachKind) {
   EXPECT_EQ(fields->Sequence.Value(), 77);
   EXPECT_EQ(worksheet::CountedTextAt(part, worksheet::part::kReference).text, "U1");
 
-  const auto port = worksheet::FieldsOf<worksheet::PortFields>(
-      worksheet_test::PortData(1, -2, 0x8005, "CLK"));
+  const auto port =
+      worksheet::FieldsOf<worksheet::PortFields>(worksheet_test::PortData(1, -2, 0x8005, "CLK"));
   ASSERT_TRUE(port);
   EXPECT_EQ(port->Y.Signed(), -2);
   EXPECT_EQ(port->Shape.Value(), 0x8005);
-  const auto power = worksheet::FieldsOf<worksheet::PowerFields>(
-      worksheet_test::PowerData(11, 12, 0x0C, "VCC"));
+  const auto power =
+      worksheet::FieldsOf<worksheet::PowerFields>(worksheet_test::PowerData(11, 12, 0x0C, "VCC"));
   ASSERT_TRUE(power);
   EXPECT_EQ(power->Style, 0x0C);
   EXPECT_EQ(worksheet::CountedTextAt(worksheet_test::PowerData(11, 12, 0x0C, "VCC"),
@@ -120,8 +120,8 @@ TEST(RecordFields, MatchTheBytesOfEachKind) {
       worksheet_test::EntryData(3, 4, worksheet::entry::kBackslash));
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->Style, worksheet::entry::kBackslash);
-  const auto line = worksheet::FieldsOf<worksheet::LineFields>(
-      worksheet_test::LineData(1, 2, 3, -4));
+  const auto line =
+      worksheet::FieldsOf<worksheet::LineFields>(worksheet_test::LineData(1, 2, 3, -4));
   ASSERT_TRUE(line);
   EXPECT_EQ(line->Y2.Signed(), -4);
 }
