@@ -102,11 +102,13 @@ void DrawTitleBlock() {
   Text("Date:", x0, max_y - 2, t);
   Text(worksheet::HeaderTextOf(header, worksheet::kHeaderDate), x0 + 48, max_y - 2, t);
   Text("Sheet", x0 + 196, max_y - 2, t);
-  Text(SheetNumberText(worksheet::ReadSigned(header + worksheet::kHeaderSheetNumber)), x0 + 244,
-       max_y - 2, t);
+  Text(SheetNumberText(
+           bytes::ReadSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetNumber)),
+       x0 + 244, max_y - 2, t);
   Text("of", x0 + 292, max_y - 2, t);
-  Text(SheetNumberText(worksheet::ReadSigned(header + worksheet::kHeaderSheetCount)), x0 + 316,
-       max_y - 2, t);
+  Text(
+      SheetNumberText(bytes::ReadSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetCount)),
+      x0 + 316, max_y - 2, t);
   Colour(ColourRole::kTitleBlockLines);
   Line(max_x, max_y - 11, left, max_y - 11);
   Line(left, max_y - 11, left, max_y);
@@ -202,7 +204,7 @@ bool EditTitleBlock() {
       ui::AskText(prompt, answer);
       const std::size_t offset =
           item == 3 ? worksheet::kHeaderSheetNumber : worksheet::kHeaderSheetCount;
-      worksheet::WriteSigned(header + offset, ParseSheetNumber(answer.Text()));
+      bytes::WriteSignedWord(worksheet::HeaderData(), offset, ParseSheetNumber(answer.Text()));
     }
     changed = true;
     worksheet::ListFlags().WorksheetModified = true;

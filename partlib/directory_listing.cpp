@@ -1,6 +1,7 @@
 #include "partlib/directory_listing.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "dos/console_channels.h"
 
@@ -8,27 +9,28 @@ namespace partlib {
 namespace {
 
 constexpr std::uint16_t kPrinterHandle = 4;
-constexpr std::string_view kEndOfFileMark = "\x1A";
 
-// Where the lines go: a console channel, or a string (the tool).
+// Where the lines go: a DOS channel, a string (the tool), or pages (the
+// screen: every pause closes a page).
 struct ListingSink {
-  int channel = dos::kConsoleChannel;
+  int channel = dos::kListFileChannel;
   std::string* text = nullptr;
+  ScreenListing* screen = nullptr;  // paged when set
   bool paged = false;
-  ListingKeyWait wait_for_key = nullptr;
   int lines = 0;  // lines on the current page
 
   void Write(std::string_view piece) {
-    if (text != nullptr) {
+    if (screen != nullptr) {
+      screen->tail.append(piece);
+    } else if (text != nullptr) {
       text->append(piece);
     } else {
       dos::WriteText(channel, piece);
     }
   }
   void Pause() {
-    Write("type any key to continue...");
-    if (wait_for_key != nullptr) wait_for_key();
-    Write("\r\n");
+    screen->pages.push_back(std::move(screen->tail));
+    screen->tail.clear();
     lines = 0;
   }
   void EndLine() {
@@ -73,16 +75,21 @@ void WriteListing(const LibraryView& view, std::string_view library_name, std::u
   sink.lines = slot8 ? 1 + 6 * wraps : slot0 ? 1 + 3 * wraps : 1;
   if (sink.paged && sink.lines >= kListingPageLines) sink.Pause();
 
+  // The names as they lie in the name pool; for a library this writer made
+  // that is also the directory's order.
+  std::vector<std::uint16_t> entries;
+  for (std::uint16_t entry = 1; entry < view.entry_count; ++entry) entries.push_back(entry);
+  std::ranges::stable_sort(
+      entries, {}, [&](std::uint16_t entry) { return EntryAt(view, entry).NameOffset.Value(); });
+
   std::size_t longest = 0;
-  for (std::uint16_t entry = 1; entry < view.entry_count; ++entry) {
-    longest = std::max(longest, NameOf(view, entry).size());
-  }
+  for (const std::uint16_t entry : entries) longest = std::max(longest, NameOf(view, entry).size());
   // A name wider than the line still gets a line of its own.
   const std::size_t columns = std::max<std::size_t>(1, line_width / (longest + 2));
   const std::size_t field = line_width / columns;
 
   std::size_t column = 0;
-  for (std::uint16_t entry = 1; entry < view.entry_count; ++entry) {
+  for (const std::uint16_t entry : entries) {
     sink.Write(Padded(NameOf(view, entry), field));
     if (++column == columns) {
       column = 0;
@@ -95,14 +102,14 @@ void WriteListing(const LibraryView& view, std::string_view library_name, std::u
 
 }  // namespace
 
-void ListDirectoryToScreen(const LibraryView& view, std::string_view library_name,
-                           std::uint16_t line_width, ListingKeyWait wait_for_key) {
+ScreenListing ScreenListingPages(const LibraryView& view, std::string_view library_name,
+                                 std::uint16_t line_width) {
+  ScreenListing listing;
   ListingSink sink;
-  sink.channel = dos::kConsoleChannel;
+  sink.screen = &listing;
   sink.paged = true;
-  sink.wait_for_key = wait_for_key;
   WriteListing(view, library_name, line_width, sink);
-  sink.Write(kEndOfFileMark);
+  return listing;
 }
 
 void ListDirectoryToPrinter(const LibraryView& view, std::string_view library_name) {
@@ -112,12 +119,12 @@ void ListDirectoryToPrinter(const LibraryView& view, std::string_view library_na
   ListingSink sink;
   sink.channel = dos::kListFileChannel;
   WriteListing(view, library_name, kListingLineWidth, sink);
-  sink.Write(kEndOfFileMark);
+  sink.Write(kListingEndMark);
   dos::CloseListFile();
 }
 
 dos::DosStatus ListDirectoryToFile(const LibraryView& view, std::string_view library_name,
-                                  std::string file_name) {
+                                   std::string file_name) {
   const dos::DosStatus status = dos::CreateListFile(std::move(file_name));
   if (status != 0) {
     dos::Channel(dos::kListFileChannel).handle = dos::kNoHandle;
@@ -126,7 +133,7 @@ dos::DosStatus ListDirectoryToFile(const LibraryView& view, std::string_view lib
   ListingSink sink;
   sink.channel = dos::kListFileChannel;
   WriteListing(view, library_name, kListingLineWidth, sink);
-  sink.Write(kEndOfFileMark);
+  sink.Write(kListingEndMark);
   dos::CloseListFile();
   return 0;
 }

@@ -41,14 +41,14 @@ struct SpaceBlocks {
 
   // The length of the block whose data starts at `offset`, if there is one.
   std::optional<std::uint16_t> LengthAt(std::uint32_t offset) const {
-    const auto it = std::lower_bound(blocks.begin(), blocks.end(),
-                                     std::make_pair(offset, std::uint16_t{0}));
+    const auto it =
+        std::lower_bound(blocks.begin(), blocks.end(), std::make_pair(offset, std::uint16_t{0}));
     if (it == blocks.end() || it->first != offset) return std::nullopt;
     return it->second;
   }
   std::size_t IndexOf(std::uint32_t offset) const {
-    const auto it = std::lower_bound(blocks.begin(), blocks.end(),
-                                     std::make_pair(offset, std::uint16_t{0}));
+    const auto it =
+        std::lower_bound(blocks.begin(), blocks.end(), std::make_pair(offset, std::uint16_t{0}));
     return static_cast<std::size_t>(it - blocks.begin());
   }
 };
@@ -99,7 +99,8 @@ class Checker {
     if (kind == FindingKind::kDamage) report_.damaged = true;
     if (kind == FindingKind::kInconsistency) report_.inconsistent = true;
     if (depth_ == CheckDepth::kSafety && kind != FindingKind::kDamage) return;
-    if (report_.findings.size() < kFindingLimit) report_.findings.push_back({kind, std::move(text)});
+    if (report_.findings.size() < kFindingLimit)
+      report_.findings.push_back({kind, std::move(text)});
   }
   void Damage(std::string text) { Add(FindingKind::kDamage, std::move(text)); }
   void Inconsistent(std::string text) {
@@ -252,9 +253,9 @@ class Checker {
   }
 
   // Walks one body's pins; they must lie inside the record's block.
-  bool CheckPins(std::uint16_t entry, std::span<const std::uint8_t> block, std::uint16_t block_offset,
-                 std::uint16_t list_offset, const SymbolHeader& header, const char* body,
-                 PinSummary& summary) {
+  bool CheckPins(std::uint16_t entry, std::span<const std::uint8_t> block,
+                 std::uint16_t block_offset, std::uint16_t list_offset, const SymbolHeader& header,
+                 const char* body, PinSummary& summary) {
     if (list_offset < block_offset || list_offset >= block_offset + block.size()) {
       if (header.PinCount == 0) return true;
       Damage(Label(entry) + ": the " + body + " pin list at " + Hex(list_offset) +
@@ -308,29 +309,16 @@ class Checker {
   }
 
   void CheckRecord(std::uint16_t entry, std::span<const std::uint8_t> block, std::uint16_t offset) {
-    if (block.size() < 10) {
+    if (block.size() < kBlockSymbolHeaderBytes) {
       Damage(Label(entry) + ": the part's record is shorter than its header");
       return;
     }
-    SymbolHeader header;
-    header.XExtent = ReadWord(block, 0);
-    header.YExtent = ReadWord(block, 2);
-    header.PartFlags = ReadWord(block, 4);
-    header.PinCount = ReadWord(block, 6);
-    header.NormalPinList = ReadWord(block, 8);
-    const std::size_t words = SymbolHeaderWords(header.PartFlags);
-    if (block.size() < words * 2) {
+    const SymbolHeader header = DecodeSymbolHeader(block);
+    if (block.size() < SymbolHeaderBytes(header.PartFlags)) {
       Damage(Label(entry) + ": the part's record is shorter than its header");
       return;
     }
-    if (IsGraphic(header.PartFlags)) {
-      for (std::size_t k = 0; k < 3; ++k) header.NormalBitmaps[k] = ReadWord(block, 10 + 2 * k);
-    }
-    if (HasConvert(header.PartFlags)) {
-      header.ConvertPinList = ReadWord(block, 16);
-      for (std::size_t k = 0; k < 3; ++k) header.ConvertBitmaps[k] = ReadWord(block, 18 + 2 * k);
-    }
-    std::size_t at = words * 2;
+    std::size_t at = SymbolHeaderBytes(header.PartFlags);
     std::string_view prefix;
     if (!TakeString(block, at, kReferencePrefixLimit, prefix)) {
       Damage(Label(entry) + ": the reference prefix runs past the record or is longer than 125");
@@ -400,7 +388,8 @@ class Checker {
         return false;
       }
     }
-    if (view_.has_editor_sections && !CheckVectorList(entry, ReadWord(view_.body_space, data), body)) {
+    if (view_.has_editor_sections &&
+        !CheckVectorList(entry, ReadWord(view_.body_space, data), body)) {
       return false;
     }
     if (!Full()) return true;
@@ -446,7 +435,8 @@ class Checker {
       ++counts[list[at]];
       at += 1 + VectorFieldBytes(type);
       if (at > list.size()) {
-        Damage(Label(entry) + ": a record of the " + body + " body's vector list runs past its block");
+        Damage(Label(entry) + ": a record of the " + body +
+               " body's vector list runs past its block");
         return false;
       }
       if (type == VectorType::kText) {
@@ -522,12 +512,12 @@ class Checker {
 
   void CheckDirectoryOrder() {
     bool numeric = true;
-    for (std::uint16_t i = 1; i < view_.entry_count; ++i) numeric = numeric && HasDigit(NameOf(view_, i));
+    for (std::uint16_t i = 1; i < view_.entry_count; ++i)
+      numeric = numeric && HasDigit(NameOf(view_, i));
     for (std::uint16_t i = 2; i < view_.entry_count; ++i) {
       if (!InLibraryOrder(NameOf(view_, i - 1), NameOf(view_, i), numeric)) {
         Inconsistent("the directory is not in library order at " +
-                     Label(static_cast<std::uint16_t>(i - 1)) + " and " +
-                     Label(i));
+                     Label(static_cast<std::uint16_t>(i - 1)) + " and " + Label(i));
         break;
       }
     }
@@ -555,11 +545,14 @@ class Checker {
       if (!symbol_.LengthAt(offset)) continue;
       symbol_used[symbol_.IndexOf(offset)] = 1;
       const std::span<const std::uint8_t> record = view_.symbol_space.subspan(offset);
-      const std::uint16_t flags = ReadWord(record, 4);
+      const std::uint16_t flags = ReadWord(record, offsetof(SymbolRecordHeader, PartFlags));
       if (!IsGraphic(flags)) continue;
-      for (const std::size_t word : {std::size_t{5}, std::size_t{9}}) {
-        if (word == 9 && !HasConvert(flags)) break;
-        const std::uint16_t first = ReadWord(record, word * 2);
+      for (const std::size_t first_bitmap : {offsetof(SymbolRecordHeader, NormalBitmaps),
+                                             offsetof(SymbolRecordHeader, ConvertBitmaps)}) {
+        if (first_bitmap == offsetof(SymbolRecordHeader, ConvertBitmaps) && !HasConvert(flags)) {
+          break;
+        }
+        const std::uint16_t first = ReadWord(record, first_bitmap);
         if (first < 2 || !body_.LengthAt(first - 2u)) continue;
         body_used[body_.IndexOf(first - 2u)] = 1;
         if (!view_.has_editor_sections) continue;

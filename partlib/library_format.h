@@ -10,6 +10,7 @@
 // tables; the records below mirror the fixed-size pieces byte for byte.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <compare>
 #include <cstddef>
@@ -19,22 +20,16 @@
 #include <string>
 #include <string_view>
 
+#include "bytes/little_endian.h"
+
 namespace partlib {
 
-// A word as it lies in the file: low byte first.
-struct LeWord {
-  std::uint8_t low = 0;
-  std::uint8_t high = 0;
-
-  constexpr std::uint16_t Value() const {
-    return static_cast<std::uint16_t>(low | (high << 8));
-  }
-  constexpr void Set(std::uint16_t value) {
-    low = static_cast<std::uint8_t>(value & 0xFF);
-    high = static_cast<std::uint8_t>(value >> 8);
-  }
-};
-static_assert(sizeof(LeWord) == 2);
+// Words and records in the tables' bytes: the shared little-endian toolkit.
+using bytes::LeWord;
+using bytes::LoadRecord;
+using bytes::ReadWord;
+using bytes::StoreRecord;
+using bytes::WriteWord;
 
 inline constexpr std::array<std::uint8_t, 17> kLibraryMagic = {
     'L', 'I', 'B', 'R', 'A', 'R', 'Y', ' ', 'O', 'B', 'J', 'E', 'C', 'T', 0x0D, 0x0A, 0x1A};
@@ -107,7 +102,7 @@ constexpr std::uint8_t PartsPerPackage(std::uint16_t flags) {
 
 // PinWord fields.
 inline constexpr std::uint16_t kPinOffsetMask = 0x007F;  // bits 0-6, grid steps along the side
-inline constexpr unsigned kPinSideShift = 7;              // bits 7-8
+inline constexpr unsigned kPinSideShift = 7;             // bits 7-8
 inline constexpr std::uint16_t kPinPositionMask = 0x01FF;
 inline constexpr std::uint16_t kPinReservedBit = 0x0200;  // always 0
 inline constexpr std::uint16_t kPinClockBit = 0x0400;
@@ -123,8 +118,37 @@ constexpr std::uint8_t PinType(std::uint16_t pin_word) {
   return static_cast<std::uint8_t>(pin_word >> kPinTypeShift);
 }
 
-// The fixed words at the start of a SymbolRecord: 5 for a block part, 8 for
-// a graphic part, 12 for a graphic part with a convert body.
+// The fixed words at the start of a SymbolRecord as they lie in the symbol
+// space: a block part has the first 5, a graphic part the first 8, a
+// graphic part with a convert body all 12. The reference prefix follows
+// the last word the part has.
+struct SymbolRecordHeader {
+  LeWord XExtent;
+  LeWord YExtent;
+  LeWord PartFlags;
+  LeWord PinCount;
+  LeWord NormalPinList;                  // symbol space offset of the normal pins
+  std::array<LeWord, 3> NormalBitmaps;   // graphic parts: body space offsets, scale 1, 1/2, 1/5
+  LeWord ConvertPinList;                 // graphic parts with convert
+  std::array<LeWord, 3> ConvertBitmaps;  // the convert body's bitmaps
+};
+static_assert(sizeof(SymbolRecordHeader) == 24);
+static_assert(offsetof(SymbolRecordHeader, NormalBitmaps) == 10);
+static_assert(offsetof(SymbolRecordHeader, ConvertPinList) == 16);
+static_assert(offsetof(SymbolRecordHeader, ConvertBitmaps) == 18);
+inline constexpr std::size_t kBlockSymbolHeaderBytes = offsetof(SymbolRecordHeader, NormalBitmaps);
+inline constexpr std::size_t kGraphicSymbolHeaderBytes =
+    offsetof(SymbolRecordHeader, ConvertPinList);
+inline constexpr std::size_t kConvertSymbolHeaderBytes = sizeof(SymbolRecordHeader);
+
+// The start of a BodyBlock in the body space: the body's VectorList (a
+// vector space offset, FFFFh for none); the three bitmaps follow.
+struct BodyBlockHeader {
+  LeWord VectorList;
+};
+static_assert(sizeof(BodyBlockHeader) == 2);
+
+// The same header words as numbers, for checking.
 struct SymbolHeader {
   std::uint16_t XExtent = 0;
   std::uint16_t YExtent = 0;
@@ -136,8 +160,36 @@ struct SymbolHeader {
   std::array<std::uint16_t, 3> ConvertBitmaps{};
 };
 
+constexpr std::size_t SymbolHeaderBytes(std::uint16_t flags) {
+  return HasConvert(flags)  ? kConvertSymbolHeaderBytes
+         : IsGraphic(flags) ? kGraphicSymbolHeaderBytes
+                            : kBlockSymbolHeaderBytes;
+}
 constexpr std::size_t SymbolHeaderWords(std::uint16_t flags) {
-  return HasConvert(flags) ? 12 : IsGraphic(flags) ? 8 : 5;
+  return SymbolHeaderBytes(flags) / 2;
+}
+
+// The header words of the record at the start of `record`, as many as its
+// flags say it has and `record` holds (the rest read as 0).
+inline SymbolHeader DecodeSymbolHeader(std::span<const std::uint8_t> record) {
+  SymbolRecordHeader words;
+  if (!record.empty()) {
+    std::memcpy(&words, record.data(), std::min(record.size(), sizeof(SymbolRecordHeader)));
+  }
+  SymbolHeader header;
+  header.XExtent = words.XExtent.Value();
+  header.YExtent = words.YExtent.Value();
+  header.PartFlags = words.PartFlags.Value();
+  header.PinCount = words.PinCount.Value();
+  header.NormalPinList = words.NormalPinList.Value();
+  if (record.size() >= SymbolHeaderBytes(header.PartFlags) && IsGraphic(header.PartFlags)) {
+    for (std::size_t k = 0; k < 3; ++k) header.NormalBitmaps[k] = words.NormalBitmaps[k].Value();
+  }
+  if (record.size() >= SymbolHeaderBytes(header.PartFlags) && HasConvert(header.PartFlags)) {
+    header.ConvertPinList = words.ConvertPinList.Value();
+    for (std::size_t k = 0; k < 3; ++k) header.ConvertBitmaps[k] = words.ConvertBitmaps[k].Value();
+  }
+  return header;
 }
 
 // Sizes of a body's three bitmaps for the part's extents.
@@ -151,9 +203,7 @@ struct BodyBitmapShapes {
   BitmapShape Full;   // scale 1
   BitmapShape Half;   // scale 1/2
   BitmapShape Fifth;  // scale 1/5
-  constexpr std::uint32_t TotalBytes() const {
-    return Full.Bytes() + Half.Bytes() + Fifth.Bytes();
-  }
+  constexpr std::uint32_t TotalBytes() const { return Full.Bytes() + Half.Bytes() + Fifth.Bytes(); }
 };
 
 constexpr BodyBitmapShapes BodyBitmapSizes(std::uint16_t x_extent, std::uint16_t y_extent) {
@@ -176,37 +226,20 @@ enum class VectorType : std::uint8_t {
 };
 constexpr std::size_t VectorFieldBytes(VectorType type) {
   switch (type) {
-    case VectorType::kLine: return 8;
-    case VectorType::kCircle: return 6;
-    case VectorType::kText: return 5;  // x, y, size; the text follows
-    case VectorType::kArc: return 14;
-    case VectorType::kFill: return 4;
-    case VectorType::kEnd: break;
+    case VectorType::kLine:
+      return 8;
+    case VectorType::kCircle:
+      return 6;
+    case VectorType::kText:
+      return 5;  // x, y, size; the text follows
+    case VectorType::kArc:
+      return 14;
+    case VectorType::kFill:
+      return 4;
+    case VectorType::kEnd:
+      break;
   }
   return 0;
-}
-
-// Words in tables of bytes.
-inline std::uint16_t ReadWord(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-inline void WriteWord(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
-  bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-// Records in tables of bytes, copied so that no alignment is assumed.
-template <class Record>
-Record LoadRecord(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  Record record;
-  const std::span<const std::uint8_t> source = bytes.subspan(offset, sizeof(Record));
-  std::memcpy(&record, source.data(), sizeof(Record));
-  return record;
-}
-template <class Record>
-void StoreRecord(std::span<std::uint8_t> bytes, std::size_t offset, const Record& record) {
-  const std::span<std::uint8_t> target = bytes.subspan(offset, sizeof(Record));
-  std::memcpy(target.data(), &record, sizeof(Record));
 }
 
 // Whether a whole counted string lies at `offset` inside `bytes`.

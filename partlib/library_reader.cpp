@@ -65,17 +65,28 @@ namespace {
 
 const char* SectionName(int section) {
   switch (section) {
-    case 2: return "directory";
-    case 4: return "name pool";
-    case 6: return "name hash table";
-    case 7: return "prefix table";
-    case 8: return "shorthand table";
-    case 9: return "symbol space";
-    case 11: return "body space";
-    case 13: return "vector space";
-    case 15: return "sheet-path index";
-    case 16: return "sheet-path pool";
-    default: return "file";
+    case 2:
+      return "directory";
+    case 4:
+      return "name pool";
+    case 6:
+      return "name hash table";
+    case 7:
+      return "prefix table";
+    case 8:
+      return "shorthand table";
+    case 9:
+      return "symbol space";
+    case 11:
+      return "body space";
+    case 13:
+      return "vector space";
+    case 15:
+      return "sheet-path index";
+    case 16:
+      return "sheet-path pool";
+    default:
+      return "file";
   }
 }
 
@@ -99,7 +110,8 @@ bool ReadSections(SectionSource& source, PartLibrary& library, ReadReport& repor
     if (failure != ReadFailure::kNone) return;
     std::uint16_t declared = 0;
     failure = ReadSectionLength(source, table.size(), declared, status);
-    if (failure == ReadFailure::kNone) failure = ReadFixedSection(source, table.first(declared), status);
+    if (failure == ReadFailure::kNone)
+      failure = ReadFixedSection(source, table.first(declared), status);
     if (failure != ReadFailure::kNone) {
       Fail(report, failure, section);
       return;
@@ -162,7 +174,9 @@ void ReadFrom(SectionSource& source, PartLibrary& library, ReadReport& report,
   const bool complete = ReadSections(source, library, report);
   // Whatever was read before a failure is not left behind: the tables would
   // hold a library that is neither the file's nor empty.
-  if (!library.loaded && !(complete && damaged == DamagedTables::kKeep)) ClearLibrary(library);
+  const bool keep = complete && damaged == DamagedTables::kKeep;
+  if (!library.loaded && !keep) ClearLibrary(library);
+  report.damaged_tables_kept = !library.loaded && keep;
 }
 
 }  // namespace
@@ -206,17 +220,26 @@ ReadReport ReadLibraryImage(PartLibrary& library, std::span<const std::uint8_t> 
 std::vector<std::string_view> ReadMessages(const ReadReport& report) {
   std::vector<std::string_view> messages;
   switch (report.failure) {
-    case ReadFailure::kOpenFailed: messages.push_back("<<<DOS Error>>> Unable to open file"); break;
-    case ReadFailure::kNotLibrary: messages.push_back("<<<DOS Error>>> File is NOT Library"); break;
+    case ReadFailure::kOpenFailed:
+      messages.push_back("<<<DOS Error>>> Unable to open file");
+      break;
+    case ReadFailure::kNotLibrary:
+      messages.push_back("<<<DOS Error>>> File is NOT Library");
+      break;
     case ReadFailure::kRevisionMismatch:
       messages.push_back("<<<ERROR>>> Library REVISION mismatch");
       break;
-    case ReadFailure::kEndsEarly: messages.push_back("<<<ERROR>>> Library file is incomplete"); break;
+    case ReadFailure::kEndsEarly:
+      messages.push_back("<<<ERROR>>> Library file is incomplete");
+      break;
     case ReadFailure::kBeyondCapacity:
-    case ReadFailure::kDamaged: messages.push_back("<<<ERROR>>> Library file is damaged"); break;
+    case ReadFailure::kDamaged:
+      messages.push_back("<<<ERROR>>> Library file is damaged");
+      break;
     case ReadFailure::kNone:
     case ReadFailure::kUnnamed:
-    case ReadFailure::kReadFailed: break;
+    case ReadFailure::kReadFailed:
+      break;
   }
   if (report.close_failed) messages.push_back("<<<DOS Error>>> Unable to close file");
   return messages;

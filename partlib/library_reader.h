@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dos_services.h"
 #include "partlib/library_check.h"
 #include "partlib/part_library.h"
-#include "dos/dos_services.h"
 
 namespace partlib {
 
@@ -46,10 +46,14 @@ enum class ReadFailure : std::uint8_t {
 
 struct ReadReport {
   ReadFailure failure = ReadFailure::kNone;
-  dos::DosStatus status = 0;  // the DOS error of an open or read failure
-  bool close_failed = false;  // "<<<DOS Error>>> Unable to close file"
-  std::string detail;         // what is wrong, for kEndsEarly, kBeyondCapacity, kDamaged
+  dos::DosStatus status = 0;       // the DOS error of an open or read failure
+  bool close_failed = false;       // "<<<DOS Error>>> Unable to close file"
+  std::string detail;              // what is wrong, for kEndsEarly, kBeyondCapacity, kDamaged
   std::size_t trailing_bytes = 0;  // bytes after the last section (memory images)
+  // Damaged tables kept for a checker (DamagedTables::kKeep, and every
+  // section read); when false after kDamaged, the tables are cleared and
+  // `detail` is all there is to say.
+  bool damaged_tables_kept = false;
 };
 
 // Reads the library file `name` into `library` (the library editor's Read):

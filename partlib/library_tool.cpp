@@ -9,6 +9,8 @@
 // inconsistencies, 2 when the file cannot be read as a library or the
 // command line is wrong.
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,11 +36,27 @@ int Usage() {
   return kUnreadable;
 }
 
+// Reads the whole file; prints why not and returns false when it cannot.
 bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    std::fprintf(stderr, "%s: is a folder, not a library file\n", path.c_str());
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  bool read = static_cast<bool>(file);
+  if (read) {
+    // A file that fails while being read (a device, a vanished mount) may
+    // throw from inside the stream.
+    try {
+      bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      read = !file.bad();
+    } catch (const std::exception&) {
+      read = false;
+    }
+  }
+  if (!read) std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+  return read;
 }
 
 std::string BaseName(const std::string& path) {
@@ -48,9 +66,12 @@ std::string BaseName(const std::string& path) {
 
 const char* KindText(partlib::FindingKind kind) {
   switch (kind) {
-    case partlib::FindingKind::kDamage: return "damage";
-    case partlib::FindingKind::kInconsistency: return "inconsistent";
-    case partlib::FindingKind::kNote: return "note";
+    case partlib::FindingKind::kDamage:
+      return "damage";
+    case partlib::FindingKind::kInconsistency:
+      return "inconsistent";
+    case partlib::FindingKind::kNote:
+      return "note";
   }
   return "";
 }
@@ -65,10 +86,7 @@ void PrintMessages(const std::string& path, const partlib::ReadReport& report) {
 
 int Directory(const std::string& path, const char* out) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadBytes(path, bytes)) {
-    std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
-    return kUnreadable;
-  }
+  if (!ReadBytes(path, bytes)) return kUnreadable;
   partlib::HeapLibrary heap;
   const partlib::ReadReport report = partlib::ReadLibraryImage(heap.library(), bytes);
   if (!heap.library().loaded) {
@@ -95,10 +113,7 @@ int Directory(const std::string& path, const char* out) {
 
 int Check(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadBytes(path, bytes)) {
-    std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
-    return kUnreadable;
-  }
+  if (!ReadBytes(path, bytes)) return kUnreadable;
   partlib::HeapLibrary heap;
   const partlib::ReadReport report =
       partlib::ReadLibraryImage(heap.library(), bytes, partlib::DamagedTables::kKeep);
@@ -107,14 +122,21 @@ int Check(const std::string& path) {
     PrintMessages(path, report);
     return kUnreadable;
   }
+  if (report.failure == partlib::ReadFailure::kDamaged && !report.damaged_tables_kept) {
+    // The reading stopped at the damage (a directory that holds no whole
+    // entries): there are no tables to check, only the damage to name.
+    std::printf("damage: %s\n", report.detail.c_str());
+    std::printf("%s: damaged\n", path.c_str());
+    return kFindings;
+  }
   const partlib::PartLibrary& library = heap.library();
   const partlib::LibraryView view = partlib::ViewOf(library);
-  std::printf("%s: %u names; names %u of %u bytes, symbol space %u, body space %u, "
-              "vector space %u of %u bytes, sheet paths %u of %u bytes\n",
-              path.c_str(), library.entry_count - 1u, library.name_pool_length,
-              partlib::kNamePoolCapacity, library.symbol_space_used, library.body_space_used,
-              library.vector_space_used, partlib::kSpaceCapacity, library.sheet_path_pool_length,
-              partlib::kSheetPathPoolCapacity);
+  std::printf(
+      "%s: %u names; names %u of %u bytes, symbol space %u, body space %u, "
+      "vector space %u of %u bytes, sheet paths %u of %u bytes\n",
+      path.c_str(), library.entry_count - 1u, library.name_pool_length, partlib::kNamePoolCapacity,
+      library.symbol_space_used, library.body_space_used, library.vector_space_used,
+      partlib::kSpaceCapacity, library.sheet_path_pool_length, partlib::kSheetPathPoolCapacity);
   const partlib::CheckReport check = partlib::CheckLibrary(view, partlib::CheckDepth::kFull);
   for (const partlib::Finding& finding : check.findings) {
     std::printf("%s: %s\n", KindText(finding.kind), finding.text.c_str());

@@ -1,26 +1,13 @@
 #include "partlib/loaded_libraries.h"
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstring>
-#include <thread>
 
-#include "host/machine.h"
 #include "host/memory_arena.h"
 #include "partlib/library_check.h"
 #include "partlib/library_reader.h"
-#include "dos/console_channels.h"
 
 namespace partlib {
 namespace {
-
-void DefaultPause() {
-  // 55 ticks of the 18.2 Hz timer.
-  if (::isatty(1)) std::this_thread::sleep_for(std::chrono::milliseconds(3022));
-}
-
-void (*g_pause)() = DefaultPause;
 
 std::span<const std::uint8_t> BlockBytes(std::uint16_t segment, std::uint16_t length) {
   if (segment == 0) return {};
@@ -38,20 +25,6 @@ void FreeBlocks(LoadedLibrary& library) {
     }
     *segment = 0;
   }
-}
-
-// The console lines for a library that is left out.
-void SkipLibrary(std::string_view reason, std::string_view path) {
-  dos::WriteLine(dos::kConsoleChannel);
-  dos::WriteText(dos::kConsoleChannel, reason);
-  dos::WriteText(dos::kConsoleChannel, "\"");
-  dos::WriteText(dos::kConsoleChannel, path);
-  dos::WriteText(dos::kConsoleChannel, "\"");
-  dos::WriteLine(dos::kConsoleChannel);
-  dos::WriteText(dos::kConsoleChannel, "This library will be ignored.");
-  dos::WriteLine(dos::kConsoleChannel);
-  host::RingBell();
-  if (g_pause != nullptr) g_pause();
 }
 
 // How reading one library ended.
@@ -115,7 +88,22 @@ std::string_view LibraryFileName(std::uint8_t library) {
   return CountedStringAt(std::span<const std::uint8_t>(table.names).first(table.names_length), at);
 }
 
-void SetSkippedLibraryPause(void (*pause)()) { g_pause = pause; }
+std::string_view SkippedLibraryText(LoadOutcome outcome) {
+  switch (outcome) {
+    case LoadOutcome::kHeaderIncorrect:
+      return "Library header is incorrect for ->";
+    case LoadOutcome::kRevisionIncorrect:
+      return "Library revision is incorrect for ->";
+    case LoadOutcome::kDamaged:
+      return "Library file is damaged for ->";
+    case LoadOutcome::kTableFull:
+      return "Library table is full for ->";
+    case LoadOutcome::kLoaded:
+    case LoadOutcome::kDosError:
+      break;
+  }
+  return {};
+}
 
 namespace {
 
@@ -140,7 +128,8 @@ LoadedLibrary ReadLoadedLibrary(SectionSource& source, LoadState& state) {
     state.failure = ReadFailure::kDamaged;
   }
   library.entry_count = static_cast<std::uint16_t>(directory_length / kEntryBytes);
-  ReadCounted(source, kNamePoolCapacity, library.name_pool_segment, library.name_pool_length, state);
+  ReadCounted(source, kNamePoolCapacity, library.name_pool_segment, library.name_pool_length,
+              state);
   ReadIntoBlock(source, kHashTableBytes, library.hash_segment, state);
   ReadIntoBlock(source, kPrefixTableBytes, library.prefix_segment, state);
   ReadIntoBlock(source, kPrefixTableBytes, library.shorthand_segment, state);
@@ -154,22 +143,19 @@ LoadedLibrary ReadLoadedLibrary(SectionSource& source, LoadState& state) {
   return library;
 }
 
-// Adds a complete library to the table, or reports why it is left out.
-dos::DosStatus Register(LoadedLibrary library, const LoadState& state, std::string_view shown_path,
-                       std::string_view file_name) {
+// Adds a complete library to the table, or says why it is left out.
+LoadResult Register(LoadedLibrary library, const LoadState& state, std::string_view file_name) {
   if (state.status != 0 || state.failure != ReadFailure::kNone) FreeBlocks(library);
-  if (state.status != 0) return state.status;
+  if (state.status != 0) return {LoadOutcome::kDosError, state.status};
   switch (state.failure) {
-    case ReadFailure::kNone: break;
+    case ReadFailure::kNone:
+      break;
     case ReadFailure::kNotLibrary:
-      SkipLibrary("Library header is incorrect for ->", shown_path);
-      return 0;
+      return {LoadOutcome::kHeaderIncorrect, 0};
     case ReadFailure::kRevisionMismatch:
-      SkipLibrary("Library revision is incorrect for ->", shown_path);
-      return 0;
+      return {LoadOutcome::kRevisionIncorrect, 0};
     default:
-      SkipLibrary("Library file is damaged for ->", shown_path);
-      return 0;
+      return {LoadOutcome::kDamaged, 0};
   }
   LibraryTable& table = Libraries();
   library.view = ViewOf(library);
@@ -181,49 +167,31 @@ dos::DosStatus Register(LoadedLibrary library, const LoadState& state, std::stri
   if (file_name.size() > table.longest_name) {
     table.longest_name = static_cast<std::uint8_t>(file_name.size());
   }
-  return 0;
+  return {LoadOutcome::kLoaded, 0};
 }
 
 }  // namespace
 
-dos::DosStatus LoadLibrary(std::string_view directory, std::string_view file_name) {
-  const std::string shown_path = std::string(directory) + std::string(file_name);
-  if (!TableHasRoom(file_name)) {
-    SkipLibrary("Library table is full for ->", shown_path);
-    return 0;
-  }
-  std::string path = shown_path;
+LoadResult LoadLibrary(std::string_view directory, std::string_view file_name) {
+  if (!TableHasRoom(file_name)) return {LoadOutcome::kTableFull, 0};
+  std::string path = std::string(directory) + std::string(file_name);
   dos::DosStatus status = 0;
   const std::uint16_t handle = dos::FileOpen(path, 0, status);
-  if (status != 0) return status;
+  if (status != 0) return {LoadOutcome::kDosError, status};
   SectionSource source = SectionSource::File(handle);
   LoadState state;
   const LoadedLibrary library = ReadLoadedLibrary(source, state);
   dos::DosStatus ignored = 0;
   dos::FileClose(handle, ignored);
-  return Register(library, state, shown_path, file_name);
+  return Register(library, state, file_name);
 }
 
-dos::DosStatus AnnounceAndLoadLibrary(std::string_view directory, std::string_view file_name) {
-  dos::WriteText(dos::kConsoleChannel, "Loading \"");
-  dos::WriteText(dos::kConsoleChannel, directory);
-  dos::WriteText(dos::kConsoleChannel, file_name);
-  dos::WriteText(dos::kConsoleChannel, "\"");
-  const std::uint8_t loaded_before = Libraries().count;
-  const dos::DosStatus status = LoadLibrary(directory, file_name);
-  if (status == 0 && Libraries().count > loaded_before) dos::WriteLine(dos::kConsoleChannel);
-  return status;
-}
-
-dos::DosStatus LoadLibraryImage(std::span<const std::uint8_t> bytes, std::string_view file_name) {
-  if (!TableHasRoom(file_name)) {
-    SkipLibrary("Library table is full for ->", file_name);
-    return 0;
-  }
+LoadResult LoadLibraryImage(std::span<const std::uint8_t> bytes, std::string_view file_name) {
+  if (!TableHasRoom(file_name)) return {LoadOutcome::kTableFull, 0};
   SectionSource source = SectionSource::Memory(bytes);
   LoadState state;
   const LoadedLibrary library = ReadLoadedLibrary(source, state);
-  return Register(library, state, file_name, file_name);
+  return Register(library, state, file_name);
 }
 
 void UnloadLibraries() {

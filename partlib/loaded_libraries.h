@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "partlib/library_view.h"
 #include "dos/dos_services.h"
+#include "partlib/library_view.h"
 
 namespace partlib {
 
@@ -54,28 +54,44 @@ LibraryView ViewOf(const LoadedLibrary& library);
 LibraryView LibraryViewAt(std::uint8_t library);
 std::string_view LibraryFileName(std::uint8_t library);
 
-// Loads the library file `directory` + `file_name` into the next slot. The
-// start-up writes Loading "path" before calling it and a line end after it.
-// A file that is not a library, has the wrong revision, is damaged or
-// incomplete, or finds the table full, gets its console message, the bell
-// and a pause, and is skipped: the result is 0 and start-up goes on. A file
-// that cannot be opened or read, or a table that gets no memory, returns
-// the DOS error with which the program is to end.
-dos::DosStatus LoadLibrary(std::string_view directory, std::string_view file_name);
+// How loading one library ended.
+enum class LoadOutcome : std::uint8_t {
+  kLoaded,
+  // Skipped: start-up shows SkippedLibraryText, rings the bell, pauses and
+  // goes on.
+  kHeaderIncorrect,    // not a library file
+  kRevisionIncorrect,  // a library of another revision
+  kDamaged,            // damaged, or ends early
+  kTableFull,          // 32 libraries already, or no room for its name
+  // The file cannot be opened or read, or a table gets no memory: the
+  // program ends with the DOS error in `status`.
+  kDosError,
+};
 
-// Start-up's step for one configured library: writes Loading "path" on the
-// console, loads the library and ends the line (a skipped library's
-// message ends it itself). A non-zero result is the DOS error with which
-// the program ends; its "MSDOS Error #" line starts on a line of its own.
-dos::DosStatus AnnounceAndLoadLibrary(std::string_view directory, std::string_view file_name);
+struct LoadResult {
+  LoadOutcome outcome = LoadOutcome::kLoaded;
+  dos::DosStatus status = 0;  // the DOS error of kDosError, else 0
+
+  constexpr bool Skipped() const {
+    return outcome != LoadOutcome::kLoaded && outcome != LoadOutcome::kDosError;
+  }
+};
+
+// The console text naming why a library is skipped (followed there by the
+// quoted path); empty for kLoaded and kDosError.
+std::string_view SkippedLibraryText(LoadOutcome outcome);
+
+// The pause after a skipped library, so that its message can be read
+// before the graphics screen replaces the console: 55 timer ticks.
+inline constexpr std::uint16_t kSkippedLibraryPauseTicks = 55;
+
+// Loads the library file `directory` + `file_name` into the next slot. The
+// loader shows nothing: a skipped library or a DOS error is the result,
+// and the table is as it was.
+LoadResult LoadLibrary(std::string_view directory, std::string_view file_name);
 
 // The same loading from bytes in memory (fuzzing and benchmarks).
-dos::DosStatus LoadLibraryImage(std::span<const std::uint8_t> bytes, std::string_view file_name);
-
-// The pause after a skipped library, so its message can be read before the
-// graphics screen replaces the console. By default about three seconds
-// (55 timer ticks) when standard output is a terminal, none otherwise.
-void SetSkippedLibraryPause(void (*pause)());
+LoadResult LoadLibraryImage(std::span<const std::uint8_t> bytes, std::string_view file_name);
 
 // Frees every loaded library's blocks and empties the table (tests and
 // benchmarks; the program keeps its libraries until it ends).
@@ -83,10 +99,10 @@ void UnloadLibraries();
 
 struct PartLookupResult {
   std::uint8_t library = 0;
-  std::uint16_t entry = kNoOffset;  // FFFFh when not found
-  std::uint8_t prefix = kNoPrefix;  // the prefix slot recognised and allowed; FFh = none
-  std::uint16_t allowed_prefixes = 0;  // the PrefixMask when prefix is FFh
-  std::string_view stored_name;         // the name as the library stores it
+  std::uint16_t entry = kNoOffset;       // FFFFh when not found
+  std::uint8_t prefix = kNoPrefix;       // the prefix slot recognised and allowed; FFh = none
+  std::uint16_t allowed_prefixes = 0;    // the PrefixMask when prefix is FFh
+  std::string_view stored_name;          // the name as the library stores it
   std::span<const std::uint8_t> symbol;  // the part's SymbolRecord data (its whole block)
 };
 

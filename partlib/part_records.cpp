@@ -8,8 +8,8 @@ namespace partlib {
 namespace {
 
 void PushWord(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
-  bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+  bytes.resize(bytes.size() + 2);
+  WriteWord(bytes, bytes.size() - 2, value);
 }
 
 void PushString(std::vector<std::uint8_t>& bytes, std::string_view text) {
@@ -59,7 +59,8 @@ bool PartFits(const PartImage& part) {
   if (part.reference_prefix.size() > kReferencePrefixLimit) return false;
   if (!pins_fit(part.normal_pins)) return false;
   const bool convert = part.graphic && part.convert;
-  if (convert && (part.convert_pins.size() != part.normal_pins.size() || !pins_fit(part.convert_pins))) {
+  if (convert &&
+      (part.convert_pins.size() != part.normal_pins.size() || !pins_fit(part.convert_pins))) {
     return false;
   }
   if (part.graphic && !body_fits(part.normal_body)) return false;
@@ -80,9 +81,13 @@ StoreOutcome StoreBody(PartLibrary& library, const PartImage& part, const BodyIm
   if (block_length > 0xFFFF) return StoreOutcome::kBodySpaceFull;
 
   const std::uint16_t body_block = library.body_space_used;
+  // The block's length word, for now covering the header alone.
   std::vector<std::uint8_t> header;
-  PushWord(header, 2);
-  PushWord(header, kNoOffset);
+  PushWord(header, sizeof(BodyBlockHeader));
+  BodyBlockHeader fields;
+  fields.VectorList.Set(kNoOffset);
+  header.resize(2 + sizeof(BodyBlockHeader));
+  StoreRecord(header, 2, fields);
   if (!AppendToSpace(library, Space::kBody, header)) return StoreOutcome::kBodySpaceFull;
 
   const std::vector<std::uint8_t> list = EncodeVectorList(body.vectors);
@@ -93,7 +98,8 @@ StoreOutcome StoreBody(PartLibrary& library, const PartImage& part, const BodyIm
   if (list.size() > 0xFFFF || !AppendToSpace(library, Space::kVector, vector_block)) {
     return StoreOutcome::kVectorSpaceFull;
   }
-  WriteWord(library.body_space, body_block + 2u, vector_data);
+  fields.VectorList.Set(vector_data);
+  StoreRecord(library.body_space, body_block + 2u, fields);
 
   std::vector<std::uint8_t> half(shapes.Half.Bytes());
   std::vector<std::uint8_t> fifth(shapes.Fifth.Bytes());
@@ -111,13 +117,13 @@ StoreOutcome StoreBody(PartLibrary& library, const PartImage& part, const BodyIm
 
 std::uint16_t PartFlagsOf(const PartImage& part) {
   std::uint16_t flags = part.parts_per_package & kPartsPerPackageMask;
-  flags = static_cast<std::uint16_t>(flags | (SideBits(part.normal_pins, part.parts_per_package)
-                                              << kNormalSideShift));
+  flags = static_cast<std::uint16_t>(
+      flags | (SideBits(part.normal_pins, part.parts_per_package) << kNormalSideShift));
   if (part.graphic) flags |= kGraphicFlag;
   if (part.graphic && part.convert) {
     flags |= kHasConvertFlag;
-    flags = static_cast<std::uint16_t>(flags | (SideBits(part.convert_pins, part.parts_per_package)
-                                                << kConvertSideShift));
+    flags = static_cast<std::uint16_t>(
+        flags | (SideBits(part.convert_pins, part.parts_per_package) << kConvertSideShift));
   }
   if (part.grid_array) flags |= kGridArrayFlag;
   return flags;
@@ -130,8 +136,7 @@ std::vector<std::uint8_t> EncodeVectorList(const std::vector<VectorRecord>& reco
     for (const VectorRecord& record : records) {
       if (record.type != type) continue;
       bytes.push_back(static_cast<std::uint8_t>(type));
-      const std::size_t words =
-          type == VectorType::kText ? 2 : VectorFieldBytes(type) / 2;
+      const std::size_t words = type == VectorType::kText ? 2 : VectorFieldBytes(type) / 2;
       for (std::size_t k = 0; k < words; ++k) {
         PushWord(bytes, static_cast<std::uint16_t>(record.words[k]));
       }
@@ -168,7 +173,7 @@ StoreOutcome StorePart(PartLibrary& library, const PartImage& part) {
   }
 
   const std::uint16_t flags = PartFlagsOf(part);
-  const std::size_t header_bytes = SymbolHeaderWords(flags) * 2;
+  const std::size_t header_bytes = SymbolHeaderBytes(flags);
   const std::vector<std::uint8_t> normal_pins = EncodePins(part, part.normal_pins);
   const std::vector<std::uint8_t> convert_pins =
       convert ? EncodePins(part, part.convert_pins) : std::vector<std::uint8_t>{};
@@ -182,20 +187,24 @@ StoreOutcome StorePart(PartLibrary& library, const PartImage& part) {
       static_cast<std::uint16_t>(data + header_bytes + 1 + part.reference_prefix.size());
   const auto convert_list = static_cast<std::uint16_t>(normal_list + normal_pins.size());
 
+  SymbolRecordHeader header;
+  header.XExtent.Set(part.x_extent);
+  header.YExtent.Set(part.y_extent);
+  header.PartFlags.Set(flags);
+  header.PinCount.Set(static_cast<std::uint16_t>(part.normal_pins.size()));
+  header.NormalPinList.Set(normal_list);
+  for (std::size_t k = 0; k < 3; ++k) {
+    header.NormalBitmaps[k].Set(normal_bitmaps[k]);
+    header.ConvertBitmaps[k].Set(convert_bitmaps[k]);
+  }
+  header.ConvertPinList.Set(convert_list);
   std::vector<std::uint8_t> block;
   PushWord(block, static_cast<std::uint16_t>(data_length));
-  PushWord(block, part.x_extent);
-  PushWord(block, part.y_extent);
-  PushWord(block, flags);
-  PushWord(block, static_cast<std::uint16_t>(part.normal_pins.size()));
-  PushWord(block, normal_list);
-  if (part.graphic) {
-    for (const std::uint16_t reference : normal_bitmaps) PushWord(block, reference);
-  }
-  if (convert) {
-    PushWord(block, convert_list);
-    for (const std::uint16_t reference : convert_bitmaps) PushWord(block, reference);
-  }
+  // Only the words the part has: the bytes of the others are not written.
+  std::array<std::uint8_t, sizeof(SymbolRecordHeader)> words{};
+  StoreRecord(words, 0, header);
+  block.insert(block.end(), words.begin(),
+               words.begin() + static_cast<std::ptrdiff_t>(header_bytes));
   PushString(block, part.reference_prefix);
   block.insert(block.end(), normal_pins.begin(), normal_pins.end());
   block.insert(block.end(), convert_pins.begin(), convert_pins.end());

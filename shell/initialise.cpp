@@ -7,6 +7,7 @@
 #include "host/memory_arena.h"
 #include "partlib/loaded_libraries.h"
 #include "shell/driver_loading.h"
+#include "shell/library_loading.h"
 #include "shell/program.h"
 #include "shell/shutdown.h"
 #include "shell/worksheet_editor.h"
@@ -139,7 +140,7 @@ void BindDisplayDriver() {
 
 void LoadConfiguredLibraries() {
   for (const std::string& name : Shell().config.Libraries) {
-    const dos::DosStatus status = partlib::AnnounceAndLoadLibrary("Racod\\", name);
+    const dos::DosStatus status = AnnounceAndLoadLibrary("Racod\\", name);
     if (status != 0) ShutdownAndExit(status);
   }
 }

@@ -262,8 +262,8 @@ void FindCommand() {
   }
   const std::span<const std::uint8_t> data = worksheet::RecordData(*found);
   Viewport& view = View();
-  view.CursorX = worksheet::ReadSigned(data.data());
-  view.CursorY = worksheet::ReadSigned(data.data() + 2);
+  view.CursorX = bytes::ReadSignedWord(data, 0);
+  view.CursorY = bytes::ReadSignedWord(data, 2);
   EnsureCursorVisible();
   g_find.FindPosition = worksheet::NextObject(*found);
   ui::ClearPrompt();

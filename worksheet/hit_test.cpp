@@ -8,7 +8,10 @@
 namespace worksheet {
 namespace {
 
-SymbolExtentLookup g_symbol_lookup = nullptr;
+class PointParts final : public SymbolExtents {
+ public:
+  std::optional<SymbolExtent> ExtentOf(std::span<const std::uint8_t>) const override { return {}; }
+};
 
 bool Inside(std::int32_t x, std::int32_t y, const HitRectangle& r) {
   return x >= r.xmin && x <= r.xmax && y >= r.ymin && y <= r.ymax;
@@ -18,10 +21,6 @@ bool Inside(std::int32_t x, std::int32_t y, const HitRectangle& r) {
 bool Overlaps(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
               const HitRectangle& r) {
   return x1 <= r.xmax && x2 >= r.xmin && y1 <= r.ymax && y2 >= r.ymin;
-}
-
-std::int32_t Coordinate(std::span<const std::uint8_t> data, std::size_t offset) {
-  return ReadSigned(data.data() + offset);
 }
 
 // Four-bit outcode clipping: an end point inside accepts, both beyond the
@@ -77,20 +76,22 @@ bool SegmentMeets(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
 }
 
 bool SheetTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
+  // The box is enough; the net count need not be there.
   if (data.size() < sheet::kNetCount) return false;
-  const std::int32_t x = Coordinate(data, sheet::kX);
-  const std::int32_t y = Coordinate(data, sheet::kY);
-  return Overlaps(x, y, x + Coordinate(data, sheet::kWidth), y + Coordinate(data, sheet::kHeight),
-                  r);
+  const std::int32_t x = bytes::ReadSignedWord(data, sheet::kX);
+  const std::int32_t y = bytes::ReadSignedWord(data, sheet::kY);
+  return Overlaps(x, y, x + bytes::ReadSignedWord(data, sheet::kWidth),
+                  y + bytes::ReadSignedWord(data, sheet::kHeight), r);
 }
 
-bool PartTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
-  if (data.size() < part::kReference) return false;
-  const std::int32_t x = Coordinate(data, part::kX);
-  const std::int32_t y = Coordinate(data, part::kY);
-  SymbolExtent extent;
-  if (g_symbol_lookup != nullptr) extent = g_symbol_lookup(data).value_or(SymbolExtent{});
-  const std::uint16_t flags = ReadWord(data.data() + part::kPlacementFlags);
+bool PartTouches(std::span<const std::uint8_t> data, const HitRectangle& r,
+                 const SymbolExtents& extents) {
+  const std::optional<PartFields> part = FieldsOf<PartFields>(data);
+  if (!part) return false;
+  const std::int32_t x = part->X.Signed();
+  const std::int32_t y = part->Y.Signed();
+  const SymbolExtent extent = extents.ExtentOf(data).value_or(SymbolExtent{});
+  const std::uint16_t flags = part->PlacementFlags.Value();
   const bool quarter_turned = ((flags >> part::kRotationShift) & 1) != 0;  // rotations 1 and 3
   const std::int32_t w = quarter_turned ? extent.y : extent.x;
   const std::int32_t h = quarter_turned ? extent.x : extent.y;
@@ -98,16 +99,23 @@ bool PartTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
 }
 
 bool LineTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
-  if (data.size() < line::kDataLength) return false;
-  return SegmentMeets(Coordinate(data, line::kX1), Coordinate(data, line::kY1),
-                      Coordinate(data, line::kX2), Coordinate(data, line::kY2), r);
+  const std::optional<LineFields> line = FieldsOf<LineFields>(data);
+  if (!line) return false;
+  return SegmentMeets(line->X1.Signed(), line->Y1.Signed(), line->X2.Signed(), line->Y2.Signed(),
+                      r);
+}
+
+bool JunctionTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
+  const std::optional<JunctionFields> junction = FieldsOf<JunctionFields>(data);
+  return junction && Inside(junction->X.Signed(), junction->Y.Signed(), r);
 }
 
 bool PortTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
-  if (data.size() < port::kName) return false;
-  const std::int32_t x = Coordinate(data, port::kX);
-  const std::int32_t y = Coordinate(data, port::kY);
-  const std::uint16_t shape = ReadWord(data.data() + port::kShape);
+  const std::optional<PortFields> port = FieldsOf<PortFields>(data);
+  if (!port) return false;
+  const std::int32_t x = port->X.Signed();
+  const std::int32_t y = port->Y.Signed();
+  const std::uint16_t shape = port->Shape.Value();
   // An input or output end reaches 10 units beyond the body, for each.
   const std::int32_t reach =
       (shape & port::kLengthMask) +
@@ -119,9 +127,10 @@ bool TextTouches(std::span<const std::uint8_t> data, std::size_t factor_row,
                  const HitRectangle& r) {
   const CountedText text = CountedTextAt(data, text::kText);
   if (!text.present) return false;
-  const std::int32_t x = Coordinate(data, text::kX);
-  const std::int32_t y = Coordinate(data, text::kY);
-  const std::int32_t size = Coordinate(data, text::kSize);
+  const TextFields fields = bytes::LoadRecord<TextFields>(data, 0);
+  const std::int32_t x = fields.X.Signed();
+  const std::int32_t y = fields.Y.Signed();
+  const std::int32_t size = fields.Size.Signed();
   const std::int32_t factor = CurrentSheet().Dimensions[factor_row];
   const std::int32_t extent =
       std::abs(size) * factor * static_cast<std::int32_t>(text.text.size()) * 8;
@@ -130,20 +139,22 @@ bool TextTouches(std::span<const std::uint8_t> data, std::size_t factor_row,
 }
 
 bool EntryTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
-  if (data.size() < entry::kDataLength) return false;
-  const std::int32_t x = Coordinate(data, entry::kX);
-  const std::int32_t y = Coordinate(data, entry::kY);
-  const bool backslash = (data[entry::kStyle] & entry::kBackslash) != 0;
+  const std::optional<EntryFields> entry = FieldsOf<EntryFields>(data);
+  if (!entry) return false;
+  const std::int32_t x = entry->X.Signed();
+  const std::int32_t y = entry->Y.Signed();
+  const bool backslash = (entry->Style & entry::kBackslash) != 0;
   return Inside(x, y, r) || Inside(x - 10, backslash ? y - 10 : y + 10, r);
 }
 
 bool PowerTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
-  if (data.size() < power::kValue) return false;
-  const std::int32_t x = Coordinate(data, power::kX);
-  const std::int32_t y = Coordinate(data, power::kY);
+  const std::optional<PowerFields> power = FieldsOf<PowerFields>(data);
+  if (!power) return false;
+  const std::int32_t x = power->X.Signed();
+  const std::int32_t y = power->Y.Signed();
   std::int32_t sx = x;
   std::int32_t sy = y;
-  switch (static_cast<power::Side>((data[power::kStyle] >> power::kSideShift) & 3)) {
+  switch (static_cast<power::Side>((power->Style >> power::kSideShift) & 3)) {
     case power::Side::kTop:
       sy -= 10;
       break;
@@ -162,22 +173,24 @@ bool PowerTouches(std::span<const std::uint8_t> data, const HitRectangle& r) {
 
 }  // namespace
 
-void SetSymbolExtentLookup(SymbolExtentLookup lookup) { g_symbol_lookup = lookup; }
+const SymbolExtents& NoSymbolExtents() {
+  static const PointParts none;
+  return none;
+}
 
 bool RecordTouches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
-                   const HitRectangle& r) {
+                   const HitRectangle& r, const SymbolExtents& extents) {
   switch (static_cast<ObjectKind>(KindOf(first_byte))) {
     case ObjectKind::kSheet:
       return SheetTouches(data, r);
     case ObjectKind::kPart:
-      return PartTouches(data, r);
+      return PartTouches(data, r, extents);
     case ObjectKind::kWire:
     case ObjectKind::kBus:
     case ObjectKind::kDashedLine:
       return LineTouches(data, r);
     case ObjectKind::kJunction:
-      return data.size() >= junction::kDataLength &&
-             Inside(Coordinate(data, junction::kX), Coordinate(data, junction::kY), r);
+      return JunctionTouches(data, r);
     case ObjectKind::kModulePort:
       return PortTouches(data, r);
     case ObjectKind::kLabel:
@@ -193,8 +206,8 @@ bool RecordTouches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
   }
 }
 
-bool HitTest(Position position, const HitRectangle& rectangle) {
-  return RecordTouches(FirstByte(position), RecordData(position), rectangle);
+bool HitTest(Position position, const HitRectangle& rectangle, const SymbolExtents& extents) {
+  return RecordTouches(FirstByte(position), RecordData(position), rectangle, extents);
 }
 
 }  // namespace worksheet

@@ -22,21 +22,30 @@ struct HitRectangle {
 constexpr HitRectangle PointRectangle(std::int32_t x, std::int32_t y) { return {x, y, x, y}; }
 
 // The x and y extents of a placed part's symbol, from the library it came
-// from. The library access installs the lookup; a part it cannot resolve
-// (or any part while none is installed) counts as the point at its corner.
+// from.
 struct SymbolExtent {
   std::uint16_t x = 0;
   std::uint16_t y = 0;
 };
-using SymbolExtentLookup = std::optional<SymbolExtent> (*)(std::span<const std::uint8_t> part_data);
-void SetSymbolExtentLookup(SymbolExtentLookup lookup);
+
+// Where the caller finds the extents of placed parts' symbols (the library
+// access). A part it cannot resolve counts as the point at its corner.
+class SymbolExtents {
+ public:
+  virtual ~SymbolExtents() = default;
+  virtual std::optional<SymbolExtent> ExtentOf(std::span<const std::uint8_t> part_data) const = 0;
+};
+
+// No symbols known: every part is the point at its corner.
+const SymbolExtents& NoSymbolExtents();
 
 // The size factors of labels and texts come from the current worksheet
 // size (rows 19 and 20 of its dimensions).
-bool HitTest(Position position, const HitRectangle& rectangle);
+bool HitTest(Position position, const HitRectangle& rectangle,
+             const SymbolExtents& extents = NoSymbolExtents());
 
 // The same rule for a record given by its first byte and data.
 bool RecordTouches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
-                   const HitRectangle& rectangle);
+                   const HitRectangle& rectangle, const SymbolExtents& extents = NoSymbolExtents());
 
 }  // namespace worksheet

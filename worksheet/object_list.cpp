@@ -4,9 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bytes/little_endian.h"
 #include "host/memory_arena.h"
-#include "ui/command_abort.h"
-#include "ui/messages.h"
 
 namespace worksheet {
 namespace {
@@ -19,10 +18,13 @@ constexpr std::uint32_t kMostParagraphs = 0xFFFF;
 
 std::uint32_t RecordBytes(Position position) { return kRecordPrefixBytes + DataLength(position); }
 
+// The whole area as bytes.
+std::span<std::uint8_t> AreaBytes() { return {ListBytes(), g_list.allocated}; }
+
 void WriteRecordPrefix(Position position, std::uint8_t first_byte, std::uint16_t length) {
-  std::uint8_t* at = ListBytes() + position;
-  at[0] = first_byte;
-  WriteWord(at + 1, length);
+  const std::span<std::uint8_t> area = AreaBytes();
+  area[position] = first_byte;
+  bytes::WriteWord(area, position + 1, length);
 }
 
 // Sets the area to a number of paragraphs in place; on refusal the area
@@ -37,13 +39,13 @@ bool ResizeArea(std::uint32_t paragraphs) {
 }
 
 // Makes room for `needed` bytes in use, growing to exactly that rounded up
-// to a paragraph. When the area cannot grow the command is abandoned.
-void EnsureRoom(std::uint32_t needed) {
-  if (needed <= g_list.allocated) return;
-  if (ResizeArea((needed + kParagraphBytes - 1) / kParagraphBytes)) return;
-  ui::ShowError(kListFullMessage);
-  ui::AbortToCommandLoop();
+// to a paragraph. False when the area cannot grow.
+[[nodiscard]] bool EnsureRoom(std::uint32_t needed) {
+  if (needed <= g_list.allocated) return true;
+  return ResizeArea((needed + kParagraphBytes - 1) / kParagraphBytes);
 }
+
+constexpr ListResult kListFullResult{ListOutcome::kListFull, 0};
 
 // Gives memory back when more than 2048 bytes are free: the area is cut to
 // the bytes in use plus 63, rounded down to a paragraph. A refused shrink
@@ -86,7 +88,7 @@ void SetFirstByte(Position position, std::uint8_t value) { ListBytes()[position]
 ObjectKind KindAt(Position position) {
   return static_cast<ObjectKind>(KindOf(FirstByte(position)));
 }
-std::uint16_t DataLength(Position position) { return ReadWord(ListBytes() + position + 1); }
+std::uint16_t DataLength(Position position) { return bytes::ReadWord(AreaBytes(), position + 1); }
 
 std::span<std::uint8_t> RecordData(Position position) {
   return {ListBytes() + position + kRecordPrefixBytes, DataLength(position)};
@@ -122,14 +124,16 @@ dos::DosStatus ResetObjectList() {
   return 0;
 }
 
-Position AddObject(ObjectKind kind, std::span<const std::uint8_t> data) {
+ListResult AddObject(ObjectKind kind, std::span<const std::uint8_t> data) {
   // A record's length is a 16-bit field.
   data = data.first(std::min<std::size_t>(data.size(), 0xFFFF));
-  EnsureRoom(g_list.used + static_cast<std::uint32_t>(data.size()) + kRecordPrefixBytes);
+  if (!EnsureRoom(g_list.used + static_cast<std::uint32_t>(data.size()) + kRecordPrefixBytes)) {
+    return kListFullResult;
+  }
   g_flags.LastPlacedObject.reset();
   const Position position = AppendRecord(static_cast<std::uint8_t>(kind), data);
   g_flags.WorksheetModified = true;
-  return position;
+  return {ListOutcome::kDone, position};
 }
 
 void DeleteObject(Position position) {
@@ -140,10 +144,10 @@ void DeleteObject(Position position) {
   g_flags.LastPlacedObject.reset();
 }
 
-Position ResizeObject(Position position, std::uint16_t new_length) {
+ListResult ResizeObject(Position position, std::uint16_t new_length) {
   const std::uint16_t old_length = DataLength(position);
   // Room is made before anything moves, so that a refusal loses nothing.
-  EnsureRoom(g_list.used - old_length + new_length);
+  if (!EnsureRoom(g_list.used - old_length + new_length)) return kListFullResult;
 
   const std::uint8_t kind = KindOf(FirstByte(position));
   std::vector<std::uint8_t> scratch(new_length, 0);
@@ -155,19 +159,19 @@ Position ResizeObject(Position position, std::uint16_t new_length) {
   g_flags.WorksheetModified = true;
   g_flags.ListChanged = true;
   g_flags.LastPlacedObject.reset();
-  return moved;
+  return {ListOutcome::kDone, moved};
 }
 
 bool RecountList() {
-  const std::uint8_t* bytes = ListBytes();
+  const std::span<const std::uint8_t> area = AreaBytes();
   Position position = 0;
   while (position + kRecordPrefixBytes <= g_list.allocated) {
-    if (IsEndRecord(bytes[position])) {
+    if (IsEndRecord(area[position])) {
       g_list.end = position;
       g_list.used = position + kRecordPrefixBytes;
       return true;
     }
-    position += kRecordPrefixBytes + ReadWord(bytes + position + 1);
+    position += kRecordPrefixBytes + bytes::ReadWord(area, position + 1);
   }
   return false;
 }
@@ -181,18 +185,19 @@ std::uint16_t NextPartSequence() {
     }
     const std::span<const std::uint8_t> data = RecordData(p);
     if (data.size() < part::kSequence + 2) continue;
-    highest = std::max(highest, ReadWord(data.data() + part::kSequence));
+    highest = std::max(highest, bytes::ReadWord(data, part::kSequence));
   }
   return static_cast<std::uint16_t>(highest + 1);
 }
 
-Position PrepareForEdit(Position position) {
+ListResult PrepareForEdit(Position position) {
   const std::uint8_t first = FirstByte(position);
-  if ((first & kInBlock) == 0) return position;
+  if ((first & kInBlock) == 0) return {ListOutcome::kDone, position};
   // The copy is made before the original is hidden: if the list cannot grow
   // the object stays as it was.
   const std::vector<std::uint8_t> data(RecordData(position).begin(), RecordData(position).end());
-  const Position copy = AddObject(static_cast<ObjectKind>(KindOf(first)), data);
+  const ListResult copy = AddObject(static_cast<ObjectKind>(KindOf(first)), data);
+  if (!copy.Done()) return copy;
   SetFirstByte(position, static_cast<std::uint8_t>(KindOf(first) | kInBlock | kRetained));
   return copy;
 }
@@ -211,8 +216,8 @@ void PurgeMarked() {
       combined += RecordBytes(next);
       next += RecordBytes(next);
     }
-    WriteWord(ListBytes() + position + 1,
-              static_cast<std::uint16_t>(combined - kRecordPrefixBytes));
+    bytes::WriteWord(AreaBytes(), position + 1,
+                     static_cast<std::uint16_t>(combined - kRecordPrefixBytes));
     DeleteObject(position);
   }
 }

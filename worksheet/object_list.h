@@ -79,19 +79,35 @@ Position NextObject(Position position);
 // status of obtaining the area; the area is unchanged when that fails.
 dos::DosStatus ResetObjectList();
 
+// How an operation that may need more room ended.
+enum class ListOutcome : std::uint8_t {
+  kDone,
+  // The area could not grow; the list is as it was. The command that asked
+  // shows kListFullMessage and is abandoned.
+  kListFull,
+};
+
+// The result of an operation that leaves a record somewhere: where, when
+// it was done.
+struct ListResult {
+  ListOutcome outcome = ListOutcome::kDone;
+  Position position = 0;  // the record; meaningful only when done
+
+  constexpr bool Done() const { return outcome == ListOutcome::kDone; }
+};
+
 // Appends a record before the end record; sets WorksheetModified and clears
-// LastPlacedObject. When the area cannot grow, "Not enough memory to add
-// object to list" is shown and the command is abandoned (AbortToCommandLoop);
+// LastPlacedObject. When the area cannot grow the result is kListFull and
 // nothing is added.
-Position AddObject(ObjectKind kind, std::span<const std::uint8_t> data);
+ListResult AddObject(ObjectKind kind, std::span<const std::uint8_t> data);
 
 // Removes a record and closes the gap; may give memory back.
 void DeleteObject(Position position);
 
 // Moves a record to the end of the list with a new data length; the bytes
-// beyond its old length are zero. When the area cannot grow the command is
-// abandoned as for AddObject, with the list as it was.
-Position ResizeObject(Position position, std::uint16_t new_length);
+// beyond its old length are zero. When the area cannot grow the result is
+// kListFull, with the list as it was.
+ListResult ResizeObject(Position position, std::uint16_t new_length);
 
 // Recomputes `used` and `end` by walking to the first end record; false
 // (and nothing changed) when no end record lies within the area.
@@ -102,9 +118,10 @@ bool RecountList();
 std::uint16_t NextPartSequence();
 
 // Copy-on-edit: an InBlock object stays in the block buffer, hidden, and a
-// plain copy at the end of the list is edited instead. Without room for the
-// copy the command is abandoned and the object stays as it was.
-Position PrepareForEdit(Position position);
+// plain copy at the end of the list is edited instead (the result's
+// position; the object itself when it is not in the block). Without room
+// for the copy the result is kListFull and the object stays as it was.
+ListResult PrepareForEdit(Position position);
 
 // Removes every record marked with the PurgeMark.
 void PurgeMarked();

@@ -9,8 +9,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "bytes/little_endian.h"
 
 namespace worksheet {
 
@@ -69,27 +72,8 @@ inline constexpr std::array<std::string_view, 12> kKindNames = {
     "Text       ",
 };
 
-// --- little-endian fields ------------------------------------------------
-
-struct LeWord {
-  std::uint8_t low;
-  std::uint8_t high;
-};
-static_assert(sizeof(LeWord) == 2);
-
-inline std::uint16_t ReadWord(const std::uint8_t* at) {
-  return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-inline std::int16_t ReadSigned(const std::uint8_t* at) {
-  return static_cast<std::int16_t>(ReadWord(at));
-}
-inline void WriteWord(std::uint8_t* at, std::uint16_t value) {
-  at[0] = static_cast<std::uint8_t>(value & 0xFF);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-inline void WriteSigned(std::uint8_t* at, std::int16_t value) {
-  WriteWord(at, static_cast<std::uint16_t>(value));
-}
+// Little-endian fields come from the shared toolkit.
+using bytes::LeWord;
 
 // --- the header record (kind 0) --------------------------------------------
 
@@ -151,20 +135,81 @@ std::string_view HeaderTextOf(const std::uint8_t* header_data, HeaderText field)
 // Stores a text, cut to the slot's capacity.
 void SetHeaderText(std::uint8_t* header_data, HeaderText field, std::string_view text);
 
-// --- the other kinds: data offsets -----------------------------------------
+// --- the other kinds: their fixed fields -----------------------------------
 
-// Sheet (kind 1).
+// Each kind's data starts with fixed fields, mirrored byte for byte by a
+// struct of little-endian words and bytes; counted strings and lists may
+// follow. The offsets in the namespaces are those of the struct's fields.
+
+// The fixed fields of a record's data, copied out; nothing when the data is
+// shorter than they are.
+template <class Fields>
+std::optional<Fields> FieldsOf(std::span<const std::uint8_t> data) {
+  if (data.size() < sizeof(Fields)) return std::nullopt;
+  return bytes::LoadRecord<Fields>(data, 0);
+}
+
+// Sheet (kind 1): the file name (a counted string) and the net entries
+// follow.
+struct SheetFields {
+  LeWord X;
+  LeWord Y;
+  LeWord Width;
+  LeWord Height;
+  std::uint8_t NetCount;
+};
+static_assert(sizeof(SheetFields) == 9);
+// A net entry of a sheet: its name (a counted string) follows.
+struct NetEntryFields {
+  LeWord TextDx;
+  LeWord TextDy;
+  std::uint8_t NetType;
+};
+static_assert(sizeof(NetEntryFields) == 5);
 namespace sheet {
-inline constexpr std::size_t kX = 0, kY = 2, kWidth = 4, kHeight = 6, kNetCount = 8, kFileName = 9;
+inline constexpr std::size_t kX = offsetof(SheetFields, X), kY = offsetof(SheetFields, Y),
+                             kWidth = offsetof(SheetFields, Width),
+                             kHeight = offsetof(SheetFields, Height),
+                             kNetCount = offsetof(SheetFields, NetCount),
+                             kFileName = sizeof(SheetFields);
 // NetEntry, relative to its start.
-inline constexpr std::size_t kNetTextDx = 0, kNetTextDy = 2, kNetType = 4, kNetName = 5;
+inline constexpr std::size_t kNetTextDx = offsetof(NetEntryFields, TextDx),
+                             kNetTextDy = offsetof(NetEntryFields, TextDy),
+                             kNetType = offsetof(NetEntryFields, NetType),
+                             kNetName = sizeof(NetEntryFields);
 }  // namespace sheet
 
-// Part (kind 2).
+// Part (kind 2): the reference, the value and the fields (counted strings)
+// follow.
+struct PartFields {
+  LeWord X;
+  LeWord Y;
+  LeWord ReferenceDx;
+  LeWord ReferenceDy;
+  LeWord ValueDx;
+  LeWord ValueDy;
+  LeWord PlacementFlags;
+  std::uint8_t Library;  // load order of the part's library
+  std::uint8_t Prefix;   // prefix slot, FFh for none
+  LeWord Entry;          // directory entry in that library
+  std::array<std::uint8_t, 4> SymbolReference;
+  LeWord Sequence;
+};
+static_assert(sizeof(PartFields) == 24);
 namespace part {
-inline constexpr std::size_t kX = 0, kY = 2, kReferenceDx = 4, kReferenceDy = 6, kValueDx = 8,
-                             kValueDy = 10, kPlacementFlags = 12, kLibrary = 14, kPrefix = 15,
-                             kEntry = 16, kSymbolReference = 18, kSequence = 22, kReference = 24;
+inline constexpr std::size_t kX = offsetof(PartFields, X), kY = offsetof(PartFields, Y),
+                             kReferenceDx = offsetof(PartFields, ReferenceDx),
+                             kReferenceDy = offsetof(PartFields, ReferenceDy),
+                             kValueDx = offsetof(PartFields, ValueDx),
+                             kValueDy = offsetof(PartFields, ValueDy),
+                             kPlacementFlags = offsetof(PartFields, PlacementFlags),
+                             kLibrary = offsetof(PartFields, Library),
+                             kPrefix = offsetof(PartFields, Prefix),
+                             kEntry = offsetof(PartFields, Entry),
+                             kSymbolReference = offsetof(PartFields, SymbolReference),
+                             kSequence = offsetof(PartFields, Sequence),
+                             kReference = sizeof(PartFields);
+static_assert(kPlacementFlags == 12 && kLibrary == 14 && kEntry == 16 && kSequence == 22);
 inline constexpr std::uint16_t kDeviceMask = 0x001F;
 inline constexpr unsigned kRotationShift = 5;
 inline constexpr std::uint16_t kMirrored = 0x0080;
@@ -176,21 +221,41 @@ inline constexpr std::uint16_t kDeviceLettered = 0x8000;
 inline constexpr std::size_t kFieldCount = 8;
 }  // namespace part
 
-// Wire, bus, dashed line (kinds 3, 4, 9).
+// Wire, bus, dashed line (kinds 3, 4, 9): the whole data.
+struct LineFields {
+  LeWord X1;
+  LeWord Y1;
+  LeWord X2;
+  LeWord Y2;
+};
+static_assert(sizeof(LineFields) == 8);
 namespace line {
-inline constexpr std::size_t kX1 = 0, kY1 = 2, kX2 = 4, kY2 = 6;
-inline constexpr std::uint16_t kDataLength = 8;
+inline constexpr std::size_t kX1 = offsetof(LineFields, X1), kY1 = offsetof(LineFields, Y1),
+                             kX2 = offsetof(LineFields, X2), kY2 = offsetof(LineFields, Y2);
+inline constexpr std::uint16_t kDataLength = sizeof(LineFields);
 }  // namespace line
 
-// Junction (kind 5).
+// Junction (kind 5): the whole data.
+struct JunctionFields {
+  LeWord X;
+  LeWord Y;
+};
+static_assert(sizeof(JunctionFields) == 4);
 namespace junction {
-inline constexpr std::size_t kX = 0, kY = 2;
-inline constexpr std::uint16_t kDataLength = 4;
+inline constexpr std::size_t kX = offsetof(JunctionFields, X), kY = offsetof(JunctionFields, Y);
+inline constexpr std::uint16_t kDataLength = sizeof(JunctionFields);
 }  // namespace junction
 
-// Module port (kind 6).
+// Module port (kind 6): the name (a counted string) follows.
+struct PortFields {
+  LeWord X;
+  LeWord Y;
+  LeWord Shape;  // length and the bits below
+};
+static_assert(sizeof(PortFields) == 6);
 namespace port {
-inline constexpr std::size_t kX = 0, kY = 2, kShape = 4, kName = 6;
+inline constexpr std::size_t kX = offsetof(PortFields, X), kY = offsetof(PortFields, Y),
+                             kShape = offsetof(PortFields, Shape), kName = sizeof(PortFields);
 inline constexpr std::uint16_t kLengthMask = 0x0FFF;
 inline constexpr std::uint16_t kLeftPointing = 0x1000;
 inline constexpr std::uint16_t kRightPointing = 0x2000;
@@ -198,22 +263,44 @@ inline constexpr std::uint16_t kOutput = 0x4000;
 inline constexpr std::uint16_t kInput = 0x8000;
 }  // namespace port
 
-// Label and text (kinds 7, 11): the sign of TextSize gives the direction.
+// Label and text (kinds 7, 11): the sign of Size gives the direction; the
+// text (a counted string) follows.
+struct TextFields {
+  LeWord X;
+  LeWord Y;
+  LeWord Size;
+};
+static_assert(sizeof(TextFields) == 6);
 namespace text {
-inline constexpr std::size_t kX = 0, kY = 2, kSize = 4, kText = 6;
+inline constexpr std::size_t kX = offsetof(TextFields, X), kY = offsetof(TextFields, Y),
+                             kSize = offsetof(TextFields, Size), kText = sizeof(TextFields);
 }  // namespace text
 
-// Bus entry (kind 8).
+// Bus entry (kind 8): the whole data.
+struct EntryFields {
+  LeWord X;
+  LeWord Y;
+  std::uint8_t Style;
+};
+static_assert(sizeof(EntryFields) == 5);
 namespace entry {
-inline constexpr std::size_t kX = 0, kY = 2, kStyle = 4;
-inline constexpr std::uint16_t kDataLength = 5;
+inline constexpr std::size_t kX = offsetof(EntryFields, X), kY = offsetof(EntryFields, Y),
+                             kStyle = offsetof(EntryFields, Style);
+inline constexpr std::uint16_t kDataLength = sizeof(EntryFields);
 inline constexpr std::uint8_t kBackslash = 0x01;  // clear: "/" down-left; set: "\" up-left
 inline constexpr std::uint8_t kBusEntry = 0x02;
 }  // namespace entry
 
-// Power symbol (kind 10).
+// Power symbol (kind 10): the value (a counted string) follows.
+struct PowerFields {
+  LeWord X;
+  LeWord Y;
+  std::uint8_t Style;
+};
+static_assert(sizeof(PowerFields) == 5);
 namespace power {
-inline constexpr std::size_t kX = 0, kY = 2, kStyle = 4, kValue = 5;
+inline constexpr std::size_t kX = offsetof(PowerFields, X), kY = offsetof(PowerFields, Y),
+                             kStyle = offsetof(PowerFields, Style), kValue = sizeof(PowerFields);
 inline constexpr unsigned kSideShift = 2;
 enum class Side : std::uint8_t { kTop = 0, kBottom = 1, kLeft = 2, kRight = 3 };
 }  // namespace power

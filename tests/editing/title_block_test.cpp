@@ -137,8 +137,8 @@ TEST_F(TitleBlockTest, AnEmptyTitleBlockExactly) {
 }
 
 TEST_F(TitleBlockTest, SheetNumbersAndCentredTexts) {
-  worksheet::WriteSigned(Header() + worksheet::kHeaderSheetNumber, 3);
-  worksheet::WriteSigned(Header() + worksheet::kHeaderSheetCount, 12);
+  bytes::WriteSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetNumber, 3);
+  bytes::WriteSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetCount, 12);
   SetText(worksheet::kHeaderDocumentNumber, "DOC-1");
   Draw();
   ASSERT_NE(TextAt("    3"), nullptr);
@@ -348,19 +348,20 @@ TEST_F(TitleBlockEditorTest, TheCurrentTextIsOfferedForEditing) {
 
 TEST_F(TitleBlockEditorTest, EscapeOnAnItemEmptiesTheField) {
   SetText(worksheet::kHeaderOrganization, "ACME");
-  worksheet::WriteSigned(Header() + worksheet::kHeaderSheetNumber, 4);
+  bytes::WriteSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetNumber, 4);
   EXPECT_TRUE(Edit("OXYZ{ESC}S9{ESC}{ESC}"));
   EXPECT_EQ(worksheet::HeaderTextOf(Header(), worksheet::kHeaderOrganization), "");
-  EXPECT_EQ(worksheet::ReadSigned(Header() + worksheet::kHeaderSheetNumber), 0);
+  EXPECT_EQ(bytes::ReadSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetNumber), 0);
   EXPECT_TRUE(worksheet::ListFlags().WorksheetModified);
   EXPECT_EQ(driver.FullRedraws(), 1u);
 }
 
 TEST_F(TitleBlockEditorTest, SheetNumbersAreAskedAfresh) {
-  worksheet::WriteSigned(Header() + worksheet::kHeaderSheetCount, 9);
+  bytes::WriteSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetCount, 9);
   EXPECT_TRUE(Edit("S1 2{ENTER}N{ENTER}{ESC}"));
-  EXPECT_EQ(worksheet::ReadSigned(Header() + worksheet::kHeaderSheetNumber), 12);
-  EXPECT_EQ(worksheet::ReadSigned(Header() + worksheet::kHeaderSheetCount), 0);  // empty: 0
+  EXPECT_EQ(bytes::ReadSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetNumber), 12);
+  EXPECT_EQ(bytes::ReadSignedWord(worksheet::HeaderData(), worksheet::kHeaderSheetCount),
+            0);  // empty: 0
 }
 
 TEST_F(TitleBlockEditorTest, EscapeAtOnceChangesNothing) {

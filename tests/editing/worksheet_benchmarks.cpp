@@ -151,9 +151,12 @@ void FillList(int count, int max_x, int max_y) {
   }
 }
 
-std::optional<worksheet::SymbolExtent> FortyByThirty(std::span<const std::uint8_t>) {
-  return worksheet::SymbolExtent{40, 30};
-}
+class FortyByThirtyParts final : public worksheet::SymbolExtents {
+ public:
+  std::optional<worksheet::SymbolExtent> ExtentOf(std::span<const std::uint8_t>) const override {
+    return worksheet::SymbolExtent{40, 30};
+  }
+};
 
 // Times `work` and `baseline` alternately; reports work / baseline.
 void MeasureAgainst(benchmark::State& state, const char* counter, const std::function<void()>& work,
@@ -177,7 +180,7 @@ void HitTestOver20000Records(benchmark::State& state) {
   Boot();
   worksheet::ResetObjectList();
   FillList(20000, 4300, 3300);
-  worksheet::SetSymbolExtentLookup(FortyByThirty);
+  const FortyByThirtyParts forty_by_thirty;
   const worksheet::HitRectangle cursor = worksheet::PointRectangle(2150, 1650);
   const worksheet::Position end = worksheet::List().end;
   const std::uint8_t* bytes = worksheet::ListBytes();
@@ -189,7 +192,7 @@ void HitTestOver20000Records(benchmark::State& state) {
       [&] {
         for (worksheet::Position p = worksheet::kHeaderPosition; p != end;
              p = worksheet::NextObject(p)) {
-          hits += worksheet::HitTest(p, cursor) ? 1 : 0;
+          hits += worksheet::HitTest(p, cursor, forty_by_thirty) ? 1 : 0;
         }
         benchmark::DoNotOptimize(hits);
       },
@@ -198,7 +201,6 @@ void HitTestOver20000Records(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
       });
   state.counters["list_bytes"] = used;
-  worksheet::SetSymbolExtentLookup(nullptr);
 }
 BENCHMARK(HitTestOver20000Records)->Unit(benchmark::kMicrosecond);
 

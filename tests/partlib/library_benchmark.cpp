@@ -34,7 +34,8 @@ void ReadFileBytes(benchmark::State& state) {
     total = 0;
     std::uint16_t count = 0;
     do {
-      count = dos::FileRead(handle, buffer.data(), static_cast<std::uint16_t>(buffer.size()), status);
+      count =
+          dos::FileRead(handle, buffer.data(), static_cast<std::uint16_t>(buffer.size()), status);
       total += count;
     } while (count == buffer.size());
     dos::FileClose(handle, status);
@@ -46,7 +47,8 @@ void ReadFileBytes(benchmark::State& state) {
 // The schematic editor: load the file into its blocks, find every name.
 void LoadLibraryAndLookUpEveryName(benchmark::State& state) {
   for (auto _ : state) {
-    if (partlib::LoadLibrary("", kFile) != 0 || partlib::Libraries().count != 1) {
+    if (partlib::LoadLibrary("", kFile).outcome != partlib::LoadOutcome::kLoaded ||
+        partlib::Libraries().count != 1) {
       state.SkipWithError("the library did not load");
       break;
     }
@@ -63,7 +65,8 @@ void LoadLibraryAndLookUpEveryName(benchmark::State& state) {
 void ReadLibraryAndLookUpEveryName(benchmark::State& state) {
   partlib::HeapLibrary heap;
   for (auto _ : state) {
-    const partlib::ReadReport report = partlib::ReadLibrary(heap.library(), std::string("\\") + kFile);
+    const partlib::ReadReport report =
+        partlib::ReadLibrary(heap.library(), std::string("\\") + kFile);
     if (report.failure != partlib::ReadFailure::kNone) {
       state.SkipWithError("the library did not read");
       break;
@@ -121,8 +124,8 @@ int main(int argc, char** argv) {
   for (std::uint16_t entry = 1; entry < heap.library().entry_count; ++entry) {
     g_names.emplace_back(partlib::NameOf(heap.library(), entry));
   }
-  const partlib::WriteReport written =
-      partlib::WriteLibrary(heap.library(), std::string("\\") + kFile, partlib::BackupOption::kNoBackup);
+  const partlib::WriteReport written = partlib::WriteLibrary(
+      heap.library(), std::string("\\") + kFile, partlib::BackupOption::kNoBackup);
   if (written.failure != partlib::WriteFailure::kNone || g_names.size() != 1022) return 1;
   std::printf("library: %zu names, %ju bytes\n", g_names.size(),
               static_cast<std::uintmax_t>(std::filesystem::file_size(folder + "/FULL.LIB")));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace partlib {
 namespace {
 
@@ -54,7 +57,7 @@ TEST(BackupName, ReplacesOrAppendsTheExtension) {
       {"PARTS", "PARTS.BAK"},
       {"Racod\\PARTS.LIB", "Racod\\PARTS.BAK"},
       {"A.B", "A.BAK"},
-      {"X.ABCD", "X.ABCD.BAK"},            // no dot among the last four characters
+      {"X.ABCD", "X.ABCD.BAK"},                  // no dot among the last four characters
       {"OLD.DIR\\PARTS", "OLD.DIR\\PARTS.BAK"},  // a folder's dot is not an extension
       {"..\\X", "..\\X.BAK"},
   };
@@ -66,6 +69,48 @@ TEST(HomeDirectory, PrefixesNamesWithoutRootOrDrive) {
   EXPECT_EQ(WithHomeDirectory("SUB\\PARTS.LIB"), "Racod\\SUB\\PARTS.LIB");
   EXPECT_EQ(WithHomeDirectory("\\LIB\\PARTS.LIB"), "\\LIB\\PARTS.LIB");
   EXPECT_EQ(WithHomeDirectory("C:PARTS.LIB"), "C:PARTS.LIB");
+}
+
+}  // namespace
+}  // namespace partlib
+
+namespace partlib {
+namespace {
+
+TEST(SymbolRecordHeader, DecodesTheWordsThePartHas) {
+  // A graphic part with convert: all twelve words, each a distinct value.
+  std::vector<std::uint8_t> record(kConvertSymbolHeaderBytes + 1, 0);
+  const std::uint16_t flags = kGraphicFlag | kHasConvertFlag | 2;
+  for (std::size_t word = 0; word < 12; ++word) {
+    WriteWord(record, word * 2, static_cast<std::uint16_t>(0x1100 + word));
+  }
+  WriteWord(record, offsetof(SymbolRecordHeader, PartFlags), flags);
+  const SymbolHeader convert = DecodeSymbolHeader(record);
+  EXPECT_EQ(convert.XExtent, 0x1100);
+  EXPECT_EQ(convert.PartFlags, flags);
+  EXPECT_EQ(convert.NormalPinList, 0x1104);
+  EXPECT_EQ(convert.NormalBitmaps[2], 0x1107);
+  EXPECT_EQ(convert.ConvertPinList, 0x1108);
+  EXPECT_EQ(convert.ConvertBitmaps[0], 0x1109);
+  EXPECT_EQ(convert.ConvertBitmaps[2], 0x110B);
+  EXPECT_EQ(SymbolHeaderWords(flags), 12u);
+
+  // A block part: five words; what follows is its prefix, not bitmaps.
+  WriteWord(record, offsetof(SymbolRecordHeader, PartFlags), 1);
+  const SymbolHeader block = DecodeSymbolHeader(record);
+  EXPECT_EQ(block.NormalPinList, 0x1104);
+  EXPECT_EQ(block.NormalBitmaps[0], 0);
+  EXPECT_EQ(block.ConvertPinList, 0);
+  EXPECT_EQ(SymbolHeaderWords(1), 5u);
+  EXPECT_EQ(SymbolHeaderWords(kGraphicFlag), 8u);
+
+  // A record too short for its graphic header gives the first five only.
+  WriteWord(record, offsetof(SymbolRecordHeader, PartFlags), kGraphicFlag);
+  const SymbolHeader cut = DecodeSymbolHeader(std::span(record).first(12));
+  EXPECT_EQ(cut.PartFlags, kGraphicFlag);
+  EXPECT_EQ(cut.NormalPinList, 0x1104);
+  EXPECT_EQ(cut.NormalBitmaps[0], 0);
+  EXPECT_EQ(DecodeSymbolHeader({}).PartFlags, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <span>
 
+#include "dos/console_channels.h"
 #include "host/memory_arena.h"
 #include "partlib/directory_listing.h"
 #include "partlib/library_check.h"
@@ -20,26 +21,22 @@
 #include "partlib/library_writer.h"
 #include "partlib/loaded_libraries.h"
 #include "partlib/part_library.h"
-#include "dos/console_channels.h"
 
 namespace {
 
 // A broken property: say which, then stop as a crash would.
-#define Require(condition)                                                          \
-  do {                                                                              \
-    if (!(condition)) {                                                             \
+#define Require(condition)                                                                  \
+  do {                                                                                      \
+    if (!(condition)) {                                                                     \
       std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                 \
-    }                                                                               \
+      std::abort();                                                                         \
+    }                                                                                       \
   } while (false)
 
 bool Prepare() {
   const std::uint16_t program = host::BootArena();
   host::DosError error;
   host::ArenaResize(program, 16, error);
-  // Skipped-library messages go to the auxiliary device, which discards them.
-  dos::Channel(dos::kConsoleChannel).handle = 3;
-  partlib::SetSkippedLibraryPause(nullptr);
   return true;
 }
 
@@ -99,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     (void)partlib::DirectoryListingText(view, "FUZZ.LIB");
+    (void)partlib::ScreenListingPages(view, "FUZZ.LIB", 39);
 
     const std::vector<std::uint8_t> written = partlib::EncodeLibrary(library);
     Require(written.size() + report.trailing_bytes == size);

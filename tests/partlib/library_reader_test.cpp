@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "dos/console_channels.h"
 #include "host/memory_arena.h"
 #include "partlib/library_writer.h"
 #include "partlib/loaded_libraries.h"
 #include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
 #include "tests/partlib/sample_libraries.h"
-#include "dos/console_channels.h"
 
 namespace partlib {
 namespace {
@@ -27,7 +27,9 @@ struct Layout {
   std::uint16_t entries;
 
   explicit Layout(const Bytes& b) {
-    const auto word = [&](std::size_t at) { return static_cast<std::size_t>(b[at] | b[at + 1] << 8); };
+    const auto word = [&](std::size_t at) {
+      return static_cast<std::size_t>(b[at] | b[at + 1] << 8);
+    };
     entries = static_cast<std::uint16_t>(word(directory_length) / 8);
     pool_length = directory + word(directory_length);
     pool = pool_length + 2;
@@ -56,16 +58,8 @@ Bytes Sample() { return partlib_test::GoldenFile("sample.lib"); }
 
 class LibraryReaderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    partlib_test::BootSmallProgram();
-    SetSkippedLibraryPause(nullptr);
-    saved_console_ = dos::Channel(dos::kConsoleChannel).handle;
-    dos::Channel(dos::kConsoleChannel).handle = 3;  // the skip messages are not under test here
-  }
-  void TearDown() override {
-    UnloadLibraries();
-    dos::Channel(dos::kConsoleChannel).handle = saved_console_;
-  }
+  void SetUp() override { partlib_test::BootSmallProgram(); }
+  void TearDown() override { UnloadLibraries(); }
 
   // Both readers must refuse the image, leave nothing behind and give all
   // memory back. The schematic editor reads no further than the body space,
@@ -76,14 +70,14 @@ class LibraryReaderTest : public testing::Test {
     EXPECT_FALSE(heap.library().loaded);
     EXPECT_EQ(EncodeLibrary(heap.library()), partlib_test::EmptyLibraryBytes());
     const std::uint16_t free_before = host::ArenaLargestFree();
-    EXPECT_EQ(LoadLibraryImage(bytes, "BAD.LIB"), 0);
+    const LoadResult loaded = LoadLibraryImage(bytes, "BAD.LIB");
+    EXPECT_EQ(loaded.outcome == LoadOutcome::kLoaded, !viewer_reads_it);
+    EXPECT_EQ(loaded.status, 0);
     EXPECT_EQ(Libraries().count, viewer_reads_it ? 0 : 1);
     UnloadLibraries();
     EXPECT_EQ(host::ArenaLargestFree(), free_before);
     return report;
   }
-
-  std::uint16_t saved_console_ = 1;
 };
 
 TEST_F(LibraryReaderTest, TheSampleLoadsInBothReaders) {
@@ -94,7 +88,7 @@ TEST_F(LibraryReaderTest, TheSampleLoadsInBothReaders) {
   EXPECT_EQ(heap.library().defined_prefixes, 3);
   EXPECT_EQ(heap.library().entry_count, 4);
   EXPECT_TRUE(ReadMessages(report).empty());
-  EXPECT_EQ(LoadLibraryImage(Sample(), "SAMPLE.LIB"), 0);
+  EXPECT_EQ(LoadLibraryImage(Sample(), "SAMPLE.LIB").outcome, LoadOutcome::kLoaded);
   EXPECT_EQ(Libraries().count, 1);
 }
 
@@ -157,7 +151,9 @@ TEST_F(LibraryReaderTest, HostileImagesAreRefusedWithTheirReason) {
        [](Bytes& b, const Layout& l) { PutWord(b, l.path_pool_length, 16401); },
        ReadFailure::kBeyondCapacity},
       {"directory length not a multiple of 8",
-       [](Bytes& b, const Layout& l) { PutWord(b, l.directory_length, GetWord(b, l.directory_length) - 1); },
+       [](Bytes& b, const Layout& l) {
+         PutWord(b, l.directory_length, GetWord(b, l.directory_length) - 1);
+       },
        ReadFailure::kDamaged},
       {"no sentinel", [](Bytes& b, const Layout& l) { PutWord(b, l.directory_length, 0); },
        ReadFailure::kDamaged},
@@ -165,17 +161,21 @@ TEST_F(LibraryReaderTest, HostileImagesAreRefusedWithTheirReason) {
        [](Bytes& b, const Layout& l) { PutWord(b, l.directory + 8 + 2, l.hash - l.pool); },
        ReadFailure::kDamaged},
       {"two entries sharing a name",
-       [](Bytes& b, const Layout& l) { PutWord(b, l.directory + 16 + 2, GetWord(b, l.directory + 8 + 2)); },
+       [](Bytes& b, const Layout& l) {
+         PutWord(b, l.directory + 16 + 2, GetWord(b, l.directory + 8 + 2));
+       },
        ReadFailure::kDamaged},
       {"chain link beyond the directory",
        [](Bytes& b, const Layout& l) { PutWord(b, l.directory + 16, l.entries); },
        ReadFailure::kDamaged},
-      {"chain looping on itself",
-       [](Bytes& b, const Layout& l) { PutWord(b, l.directory + 8, 1); }, ReadFailure::kDamaged},
+      {"chain looping on itself", [](Bytes& b, const Layout& l) { PutWord(b, l.directory + 8, 1); },
+       ReadFailure::kDamaged},
       {"chain head beyond the directory",
        [](Bytes& b, const Layout& l) { PutWord(b, l.hash + 62, 999); }, ReadFailure::kDamaged},
       {"symbol offset inside a block",
-       [](Bytes& b, const Layout& l) { PutWord(b, l.directory + 8 + 4, GetWord(b, l.directory + 8 + 4) + 1); },
+       [](Bytes& b, const Layout& l) {
+         PutWord(b, l.directory + 8 + 4, GetWord(b, l.directory + 8 + 4) + 1);
+       },
        ReadFailure::kDamaged},
       {"prefix of 8 characters", [](Bytes& b, const Layout& l) { b[l.prefixes] = 8; },
        ReadFailure::kDamaged},
@@ -189,17 +189,24 @@ TEST_F(LibraryReaderTest, HostileImagesAreRefusedWithTheirReason) {
       {"pin name of 16 characters", [](Bytes& b, const Layout& l) { b[l.symbol + 2 + 28] = 16; },
        ReadFailure::kDamaged},
       {"17 parts per package",
-       [](Bytes& b, const Layout& l) { b[l.symbol + 2 + 4] = static_cast<std::uint8_t>((b[l.symbol + 2 + 4] & 0xE0) | 17); },
+       [](Bytes& b, const Layout& l) {
+         b[l.symbol + 2 + 4] = static_cast<std::uint8_t>((b[l.symbol + 2 + 4] & 0xE0) | 17);
+       },
        ReadFailure::kDamaged},
       {"300 pins", [](Bytes& b, const Layout& l) { PutWord(b, l.symbol + 2 + 6, 300); },
        ReadFailure::kDamaged},
       {"pin list outside the record",
-       [](Bytes& b, const Layout& l) { PutWord(b, l.symbol + 2 + 8, 0xFFF0); }, ReadFailure::kDamaged},
+       [](Bytes& b, const Layout& l) { PutWord(b, l.symbol + 2 + 8, 0xFFF0); },
+       ReadFailure::kDamaged},
       {"bitmap reference not 2 bytes into a body block",
-       [](Bytes& b, const Layout& l) { PutWord(b, l.symbol + 2 + 10, GetWord(b, l.symbol + 2 + 10) + 2); },
+       [](Bytes& b, const Layout& l) {
+         PutWord(b, l.symbol + 2 + 10, GetWord(b, l.symbol + 2 + 10) + 2);
+       },
        ReadFailure::kDamaged},
       {"fifth bitmap past its block",
-       [](Bytes& b, const Layout& l) { PutWord(b, l.symbol + 2 + 14, GetWord(b, l.symbol + 2 + 14) + 5); },
+       [](Bytes& b, const Layout& l) {
+         PutWord(b, l.symbol + 2 + 14, GetWord(b, l.symbol + 2 + 14) + 5);
+       },
        ReadFailure::kDamaged},
       {"vector list reference not a block",
        [](Bytes& b, const Layout& l) { PutWord(b, l.body + 2, 1); }, ReadFailure::kDamaged},
@@ -207,7 +214,9 @@ TEST_F(LibraryReaderTest, HostileImagesAreRefusedWithTheirReason) {
        [](Bytes& b, const Layout& l) { b[l.vector + 1 + GetWord(b, l.vector)] = 1; },
        ReadFailure::kDamaged},
       {"sheet path outside the pool",
-       [](Bytes& b, const Layout& l) { PutWord(b, l.path_index + 2, GetWord(b, l.path_pool_length)); },
+       [](Bytes& b, const Layout& l) {
+         PutWord(b, l.path_index + 2, GetWord(b, l.path_pool_length));
+       },
        ReadFailure::kDamaged},
       {"two entries sharing a sheet path",
        [](Bytes& b, const Layout& l) {
@@ -239,7 +248,7 @@ TEST_F(LibraryReaderTest, TheSchematicEditorRefusesDamageInTheSectionsItReads) {
 
   Bytes late = Sample();
   PutWord(late, layout.path_index + 2, 0xFFF0);
-  EXPECT_EQ(LoadLibraryImage(late, "LATE.LIB"), 0);
+  EXPECT_EQ(LoadLibraryImage(late, "LATE.LIB").outcome, LoadOutcome::kLoaded);
   EXPECT_EQ(Libraries().count, 1);
 }
 
@@ -282,7 +291,8 @@ TEST_F(LibraryFileTest, AMissingFileClearsTheNameAndTheLibrary) {
 }
 
 TEST_F(LibraryFileTest, NotALibraryKeepsTheTypedNameWithAnEmptyLibrary) {
-  partlib_test::WriteHostFile(folder_.path() / "Racod" / "NOTES.TXT", Bytes{'h', 'e', 'l', 'l', 'o'});
+  partlib_test::WriteHostFile(folder_.path() / "Racod" / "NOTES.TXT",
+                              Bytes{'h', 'e', 'l', 'l', 'o'});
   HeapLibrary heap;
   partlib_test::BuildSampleLibrary(heap.library());
   const ReadReport report = ReadLibrary(heap.library(), "NOTES.TXT");

@@ -1,10 +1,10 @@
 // The racodlib tool as users run it: exit status and output.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
@@ -43,7 +43,8 @@ TEST(LibraryTool, ChecksASoundLibrary) {
 TEST(LibraryTool, ReportsADirectoryOutOfLibraryOrder) {
   const ToolRun run = RunTool("check " + Corpus("unordered.lib"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("inconsistent: the directory is not in library order"), std::string::npos)
+  EXPECT_NE(run.output.find("inconsistent: the directory is not in library order"),
+            std::string::npos)
       << run.output;
 }
 
@@ -54,7 +55,8 @@ TEST(LibraryTool, ReportsDamageAndUnreadableFiles) {
   partlib_test::WriteHostFile(folder.path() / "loop.lib", bytes);
   const ToolRun damaged = RunTool("check " + (folder.path() / "loop.lib").string());
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_NE(damaged.output.find("damage: entry 1 is reached twice along the chains"), std::string::npos)
+  EXPECT_NE(damaged.output.find("damage: entry 1 is reached twice along the chains"),
+            std::string::npos)
       << damaged.output;
 
   partlib_test::WriteHostFile(folder.path() / "text.lib", {'h', 'i'});
@@ -64,6 +66,46 @@ TEST(LibraryTool, ReportsDamageAndUnreadableFiles) {
 
   EXPECT_EQ(RunTool("check " + (folder.path() / "none.lib").string()).status, 2);
   EXPECT_EQ(RunTool("frobnicate").status, 2);
+}
+
+TEST(LibraryTool, ADirectoryLengthWithoutWholeEntriesIsDamage) {
+  struct Case {
+    std::uint16_t directory_length;
+    const char* damage;
+  };
+  const Case cases[] = {
+      {0, "damage: the directory has no sentinel entry"},
+      {12, "damage: the directory length is not a multiple of 8"},
+      {3, "damage: the directory length is not a multiple of 8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory_length);
+    testing_support::TestFolder folder;
+    std::vector<std::uint8_t> bytes = partlib_test::GoldenFile("sample.lib");
+    bytes[27] = static_cast<std::uint8_t>(c.directory_length & 0xFF);  // after the 27-byte header
+    bytes[28] = static_cast<std::uint8_t>(c.directory_length >> 8);
+    partlib_test::WriteHostFile(folder.path() / "short.lib", bytes);
+    const std::string path = (folder.path() / "short.lib").string();
+    const ToolRun run = RunTool("check " + path);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.damage), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(path + ": damaged"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("consistent"), std::string::npos) << run.output;
+    // The listing refuses it as unreadable, as before.
+    EXPECT_EQ(RunTool("dir " + path).status, 2);
+  }
+}
+
+TEST(LibraryTool, AFolderIsNamedAndRefused) {
+  testing_support::TestFolder folder;
+  const std::string path = folder.path().string();
+  for (const char* command : {"check ", "dir "}) {
+    SCOPED_TRACE(command);
+    const ToolRun run = RunTool(command + path);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find(path + ": is a folder, not a library file"), std::string::npos)
+        << run.output;
+  }
 }
 
 TEST(LibraryTool, DirWritesTheListingAsTheProgramsDo) {

@@ -19,16 +19,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-int g_pauses = 0;
-void CountPause() { ++g_pauses; }
-
 class LoadedLibrariesTest : public testing::Test {
  protected:
   void SetUp() override {
     partlib_test::BootSmallProgram();
     std::filesystem::create_directory(folder_.path() / "Racod");
-    SetSkippedLibraryPause(CountPause);
-    g_pauses = 0;
     Save("LIB0.LIB", partlib_test::GoldenFile("sample.lib"));
     // A second library whose names collide with readings of the first.
     HeapLibrary heap;
@@ -39,10 +34,7 @@ class LoadedLibrariesTest : public testing::Test {
     PutInLibraryOrder(heap.library());
     Save("LIB1.LIB", EncodeLibrary(heap.library()));
   }
-  void TearDown() override {
-    UnloadLibraries();
-    SetSkippedLibraryPause(nullptr);
-  }
+  void TearDown() override { UnloadLibraries(); }
   void Save(const std::string& name, const Bytes& bytes) {
     partlib_test::WriteHostFile(folder_.path() / "Racod" / name, bytes);
   }
@@ -52,8 +44,8 @@ class LoadedLibrariesTest : public testing::Test {
 
 TEST_F(LoadedLibrariesTest, LoadsInOrderAndKeepsTheFileNames) {
   const std::uint16_t free_before = host::ArenaLargestFree();
-  ASSERT_EQ(LoadLibrary("Racod\\", "LIB0.LIB"), 0);
-  ASSERT_EQ(LoadLibrary("Racod\\", "lib1.lib"), 0);
+  ASSERT_EQ(LoadLibrary("Racod\\", "LIB0.LIB").outcome, LoadOutcome::kLoaded);
+  ASSERT_EQ(LoadLibrary("Racod\\", "lib1.lib").outcome, LoadOutcome::kLoaded);
   EXPECT_EQ(Libraries().count, 2);
   EXPECT_EQ(LibraryFileName(0), "LIB0.LIB");
   EXPECT_EQ(LibraryFileName(1), "lib1.lib");
@@ -70,7 +62,7 @@ TEST_F(LoadedLibrariesTest, LoadsInOrderAndKeepsTheFileNames) {
   EXPECT_EQ(host::ArenaLargestFree(), free_before);
 }
 
-TEST_F(LoadedLibrariesTest, RefusedLibrariesGetTheirConsoleLinesBellAndPause) {
+TEST_F(LoadedLibrariesTest, RefusedLibrariesAreNamedAndShowNothing) {
   Bytes wrong_magic = partlib_test::GoldenFile("sample.lib");
   wrong_magic[0] = 'l';
   Save("MAGIC.LIB", wrong_magic);
@@ -83,68 +75,60 @@ TEST_F(LoadedLibrariesTest, RefusedLibrariesGetTheirConsoleLinesBellAndPause) {
 
   struct Case {
     const char* file;
-    const char* output;
+    LoadOutcome outcome;
+    const char* text;
   };
   const Case cases[] = {
-      {"MAGIC.LIB",
-       "\r\nLibrary header is incorrect for ->\"Racod\\MAGIC.LIB\"\r\nThis library will be ignored.\r\n"},
-      {"REV.LIB",
-       "\r\nLibrary revision is incorrect for ->\"Racod\\REV.LIB\"\r\nThis library will be ignored.\r\n"},
-      {"CUT.LIB",
-       "\r\nLibrary file is damaged for ->\"Racod\\CUT.LIB\"\r\nThis library will be ignored.\r\n"},
+      {"MAGIC.LIB", LoadOutcome::kHeaderIncorrect, "Library header is incorrect for ->"},
+      {"REV.LIB", LoadOutcome::kRevisionIncorrect, "Library revision is incorrect for ->"},
+      {"CUT.LIB", LoadOutcome::kDamaged, "Library file is damaged for ->"},
   };
-  int pauses = 0;
+  const std::uint16_t free_before = host::ArenaLargestFree();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::uint64_t bells = host::BellCount();
     testing_support::StdoutCapture capture;
-    EXPECT_EQ(LoadLibrary("Racod\\", c.file), 0);
-    EXPECT_EQ(capture.Text(), c.output);
-    EXPECT_EQ(host::BellCount(), bells + 1);
-    EXPECT_EQ(g_pauses, ++pauses);
+    const LoadResult result = LoadLibrary("Racod\\", c.file);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.Skipped());
+    EXPECT_EQ(SkippedLibraryText(result.outcome), c.text);
+    // The loader neither writes, rings nor leaves memory behind.
+    EXPECT_EQ(capture.Text(), "");
+    EXPECT_EQ(host::BellCount(), bells);
     EXPECT_EQ(Libraries().count, 0);
+    EXPECT_EQ(host::ArenaLargestFree(), free_before);
   }
+  EXPECT_EQ(SkippedLibraryText(LoadOutcome::kLoaded), "");
+  EXPECT_EQ(SkippedLibraryText(LoadOutcome::kDosError), "");
 }
 
 TEST_F(LoadedLibrariesTest, AMissingFileReturnsItsDosErrorAndPrintsNothing) {
   testing_support::StdoutCapture capture;
-  EXPECT_EQ(LoadLibrary("Racod\\", "NONE.LIB"), 2);
+  const LoadResult result = LoadLibrary("Racod\\", "NONE.LIB");
+  EXPECT_EQ(result.outcome, LoadOutcome::kDosError);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_FALSE(result.Skipped());
   EXPECT_EQ(capture.Text(), "");
   EXPECT_EQ(Libraries().count, 0);
 }
 
-TEST_F(LoadedLibrariesTest, StartUpAnnouncesEachLibraryOnALineOfItsOwn) {
-  Bytes wrong_magic = partlib_test::GoldenFile("sample.lib");
-  wrong_magic[3] = 'X';
-  Save("MAGIC.LIB", wrong_magic);
-  testing_support::StdoutCapture capture;
-  EXPECT_EQ(AnnounceAndLoadLibrary("Racod\\", "LIB0.LIB"), 0);
-  EXPECT_EQ(AnnounceAndLoadLibrary("Racod\\", "MAGIC.LIB"), 0);
-  EXPECT_EQ(AnnounceAndLoadLibrary("Racod\\", "LIB1.LIB"), 0);
-  EXPECT_EQ(AnnounceAndLoadLibrary("Racod\\", "NONE.LIB"), 2);
-  EXPECT_EQ(capture.Text(),
-            "Loading \"Racod\\LIB0.LIB\"\r\n"
-            "Loading \"Racod\\MAGIC.LIB\"\r\n"
-            "Library header is incorrect for ->\"Racod\\MAGIC.LIB\"\r\n"
-            "This library will be ignored.\r\n"
-            "Loading \"Racod\\LIB1.LIB\"\r\n"
-            "Loading \"Racod\\NONE.LIB\"");  // the program's error line follows
-  EXPECT_EQ(Libraries().count, 2);
-}
-
 TEST_F(LoadedLibrariesTest, NoLibraryIsStoredBeyondTheThirtySecondSlot) {
-  for (int k = 0; k < 32; ++k) ASSERT_EQ(LoadLibrary("Racod\\", "LIB0.LIB"), 0);
+  for (int k = 0; k < 32; ++k) {
+    ASSERT_EQ(LoadLibrary("Racod\\", "LIB0.LIB").outcome, LoadOutcome::kLoaded);
+  }
   testing_support::StdoutCapture capture;
-  EXPECT_EQ(LoadLibrary("Racod\\", "LIB1.LIB"), 0);
-  EXPECT_EQ(capture.Text(),
-            "\r\nLibrary table is full for ->\"Racod\\LIB1.LIB\"\r\nThis library will be ignored.\r\n");
+  EXPECT_EQ(LoadLibrary("Racod\\", "LIB1.LIB").outcome, LoadOutcome::kTableFull);
+  EXPECT_EQ(LoadLibraryImage(partlib_test::GoldenFile("sample.lib"), "X.LIB").outcome,
+            LoadOutcome::kTableFull);
+  EXPECT_EQ(capture.Text(), "");
   EXPECT_EQ(Libraries().count, 32);
   EXPECT_EQ(LibraryFileName(31), "LIB0.LIB");
 }
 
 TEST_F(LoadedLibrariesTest, LookUpPartSearchesLibrariesInOrderThenPrefixes) {
-  ASSERT_EQ(LoadLibrary("Racod\\", "LIB0.LIB"), 0);
-  ASSERT_EQ(LoadLibrary("Racod\\", "LIB1.LIB"), 0);
+  ASSERT_EQ(LoadLibrary("Racod\\", "LIB0.LIB").outcome, LoadOutcome::kLoaded);
+  ASSERT_EQ(LoadLibrary("Racod\\", "LIB1.LIB").outcome, LoadOutcome::kLoaded);
   // Library 0: 7400 (no prefixes), 74LS00 (slots 0 and 1), A1 (slot 0);
   // slots 0 "SN"/"S", 1 "DM"/"", 2 "MC"/"M". Library 1 holds SN74LS00,
   // SN7400, SN, A1 and RES as names of their own.
@@ -157,16 +141,16 @@ TEST_F(LoadedLibrariesTest, LookUpPartSearchesLibrariesInOrderThenPrefixes) {
   };
   const Case cases[] = {
       {"7400", 0, "7400", 0xFF, 0x0000},
-      {"74LS00", 0, "74LS00", 0xFF, 0xC000},   // no prefix typed: Get may offer them
-      {"SN74LS00", 0, "74LS00", 0, 0},         // a prefix reading in library 0 beats library 1
-      {"S74LS00", 0, "74LS00", 0, 0},          // the shorthand of slot 0
+      {"74LS00", 0, "74LS00", 0xFF, 0xC000},  // no prefix typed: Get may offer them
+      {"SN74LS00", 0, "74LS00", 0, 0},        // a prefix reading in library 0 beats library 1
+      {"S74LS00", 0, "74LS00", 0, 0},         // the shorthand of slot 0
       {"DM74LS00", 0, "74LS00", 1, 0},
-      {"MC74LS00", 0, "74LS00", 0xFF, 0xC000}, // slot 2 is not allowed for this part
+      {"MC74LS00", 0, "74LS00", 0xFF, 0xC000},  // slot 2 is not allowed for this part
       {"M74LS00", 0, "74LS00", 0xFF, 0xC000},
-      {"SN7400", 0, "7400", 0xFF, 0x0000},     // found through the prefix, which it does not allow
-      {"A1", 0, "A1", 0xFF, 0x8000},           // the first library wins
+      {"SN7400", 0, "7400", 0xFF, 0x0000},  // found through the prefix, which it does not allow
+      {"A1", 0, "A1", 0xFF, 0x8000},        // the first library wins
       {"SNA1", 0, "A1", 0, 0},
-      {"SN", 1, "SN", 0xFF, 0x0000},           // a prefix as long as the name is not stripped
+      {"SN", 1, "SN", 0xFF, 0x0000},  // a prefix as long as the name is not stripped
       {"RES", 1, "RES", 0xFF, 0x0000},
   };
   for (const Case& c : cases) {
@@ -191,7 +175,7 @@ TEST_F(LoadedLibrariesTest, LookUpPartSearchesLibrariesInOrderThenPrefixes) {
 }
 
 TEST_F(LoadedLibrariesTest, PartDisplayNamePutsThePrefixTextFirst) {
-  ASSERT_EQ(LoadLibrary("Racod\\", "LIB0.LIB"), 0);
+  ASSERT_EQ(LoadLibrary("Racod\\", "LIB0.LIB").outcome, LoadOutcome::kLoaded);
   PartLookupResult result;
   ASSERT_TRUE(LookUpPart("S74LS00", result));
   EXPECT_EQ(PartDisplayName(result.library, result.entry, result.prefix), "SN74LS00");

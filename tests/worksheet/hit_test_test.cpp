@@ -20,23 +20,27 @@ struct HitCase {
   bool touches;
 };
 
-std::optional<worksheet::SymbolExtent> FortyByTwenty(std::span<const std::uint8_t>) {
-  return worksheet::SymbolExtent{40, 20};
-}
+class FortyByTwentyParts final : public worksheet::SymbolExtents {
+ public:
+  std::optional<worksheet::SymbolExtent> ExtentOf(std::span<const std::uint8_t>) const override {
+    return worksheet::SymbolExtent{40, 20};
+  }
+};
+const FortyByTwentyParts kFortyByTwenty;
 
 class HitTestRules : public ::testing::Test {
  protected:
   void SetUp() override {
     worksheet::CurrentSheet().Dimensions[worksheet::kRowLabelFactor] = 1;
     worksheet::CurrentSheet().Dimensions[worksheet::kRowTextFactor] = 2;
-    worksheet::SetSymbolExtentLookup(FortyByTwenty);
   }
-  void TearDown() override { worksheet::SetSymbolExtentLookup(nullptr); }
 
-  static void Check(const std::vector<HitCase>& cases) {
+  static void Check(const std::vector<HitCase>& cases,
+                    const worksheet::SymbolExtents& extents = kFortyByTwenty) {
     for (const HitCase& c : cases) {
-      EXPECT_EQ(worksheet::RecordTouches(static_cast<std::uint8_t>(c.kind), c.data, c.rectangle),
-                c.touches)
+      EXPECT_EQ(
+          worksheet::RecordTouches(static_cast<std::uint8_t>(c.kind), c.data, c.rectangle, extents),
+          c.touches)
           << c.name;
     }
   }
@@ -64,12 +68,16 @@ TEST_F(HitTestRules, BoxesOfSheetsAndParts) {
 }
 
 TEST_F(HitTestRules, APartWhoseSymbolIsUnknownIsItsCorner) {
-  worksheet::SetSymbolExtentLookup(nullptr);
   const auto part = PartData(200, 100, 1, 1, "U1", "7400");
-  Check({
-      {"corner", ObjectKind::kPart, part, PointRectangle(200, 100), true},
-      {"beside", ObjectKind::kPart, part, PointRectangle(201, 100), false},
-  });
+  Check(
+      {
+          {"corner", ObjectKind::kPart, part, PointRectangle(200, 100), true},
+          {"beside", ObjectKind::kPart, part, PointRectangle(201, 100), false},
+      },
+      worksheet::NoSymbolExtents());
+  // Without extents given at all, the same.
+  EXPECT_FALSE(worksheet::RecordTouches(2, part, PointRectangle(201, 100)));
+  EXPECT_TRUE(worksheet::RecordTouches(2, part, PointRectangle(200, 100)));
 }
 
 TEST_F(HitTestRules, LinesAreClippedAgainstTheRectangle) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/object_edits.h"
 #include "tests/worksheet/list_fixture.h"
 #include "tests/worksheet/record_builders.h"
 #include "ui/command_abort.h"
@@ -53,7 +54,7 @@ TEST_F(ListTest, AddObjectAppendsBeforeTheEndRecord) {
   EXPECT_EQ(worksheet::List().end, junction + 7);
   EXPECT_EQ(worksheet::FirstByte(worksheet::List().end), 0x0F);
   EXPECT_EQ(worksheet::KindAt(wire), ObjectKind::kWire);
-  EXPECT_EQ(worksheet::ReadWord(worksheet::RecordData(wire).data() + 4), 30);
+  EXPECT_EQ(bytes::ReadWord(worksheet::RecordData(wire), 4), 30);
   EXPECT_TRUE(worksheet::ListFlags().WorksheetModified);
   EXPECT_FALSE(worksheet::ListFlags().LastPlacedObject);
 }
@@ -94,7 +95,14 @@ TEST_F(ListTest, AListThatCannotGrowAddsNothingAndReportsIt) {
   const std::vector<std::uint8_t> before = Image();
 
   driver.Clear();
-  EXPECT_THROW(worksheet::AddObject(ObjectKind::kJunction, JunctionData(5, 5)), ui::CommandAbort);
+  // The list reports the refusal and shows nothing itself ...
+  EXPECT_EQ(worksheet::AddObject(ObjectKind::kJunction, JunctionData(5, 5)).outcome,
+            worksheet::ListOutcome::kListFull);
+  EXPECT_FALSE(ListFullShown());
+  EXPECT_EQ(Image(), before);
+  // ... the command that asked shows it and is abandoned.
+  EXPECT_THROW(editing::AddObjectOrAbandon(ObjectKind::kJunction, JunctionData(5, 5)),
+               ui::CommandAbort);
   EXPECT_TRUE(ListFullShown());
   EXPECT_EQ(Image(), before);
   EXPECT_EQ(worksheet::List().allocated, 2048u);
@@ -115,7 +123,7 @@ TEST_F(ListTest, DeleteClosesTheGapAndSetsTheFlags) {
   EXPECT_EQ(walk[0], a);
   EXPECT_EQ(worksheet::KindAt(walk[0]), ObjectKind::kLabel);
   EXPECT_EQ(worksheet::KindAt(walk[1]), ObjectKind::kJunction);
-  EXPECT_EQ(worksheet::ReadWord(worksheet::RecordData(walk[1]).data() + 2), 8);
+  EXPECT_EQ(bytes::ReadWord(worksheet::RecordData(walk[1]), 2), 8);
   EXPECT_EQ(worksheet::List().used, 341u + 13 + 7);  // label "CLK" and junction
   EXPECT_EQ(worksheet::FirstByte(worksheet::List().end), 0x0F);
   EXPECT_TRUE(worksheet::ListFlags().WorksheetModified);
@@ -163,7 +171,7 @@ TEST_F(ListTest, ResizeMovesTheRecordToTheEnd) {
   Add(ObjectKind::kWire, LineData(0, 0, 10, 0));
   worksheet::ListFlags() = {};
   const std::uint16_t longer = static_cast<std::uint16_t>(worksheet::DataLength(label) + 2);
-  const Position moved = worksheet::ResizeObject(label, longer);
+  const Position moved = editing::ResizeObjectOrAbandon(label, longer);
   const std::vector<Position> walk = Walk();
   ASSERT_EQ(walk.size(), 2u);
   EXPECT_EQ(worksheet::KindAt(walk[0]), ObjectKind::kWire);
@@ -171,7 +179,7 @@ TEST_F(ListTest, ResizeMovesTheRecordToTheEnd) {
   EXPECT_EQ(worksheet::KindAt(moved), ObjectKind::kLabel);
   const std::span<std::uint8_t> data = worksheet::RecordData(moved);
   ASSERT_EQ(data.size(), longer);
-  EXPECT_EQ(worksheet::ReadWord(data.data()), 40);
+  EXPECT_EQ(bytes::ReadWord(data, 0), 40);
   EXPECT_EQ(data[6], 2);
   EXPECT_EQ(data[7], 'A');
   EXPECT_EQ(data[8], '0');
@@ -187,13 +195,17 @@ TEST_F(ListTest, ResizeThatCannotGrowLeavesTheListAsItWas) {
   HemInTheList();
   const std::vector<std::uint8_t> before = Image();
   driver.Clear();
-  EXPECT_THROW(worksheet::ResizeObject(label, 40), ui::CommandAbort);
+  EXPECT_EQ(worksheet::ResizeObject(label, 40).outcome, worksheet::ListOutcome::kListFull);
+  EXPECT_FALSE(ListFullShown());
+  EXPECT_EQ(Image(), before);
+  EXPECT_THROW(editing::ResizeObjectOrAbandon(label, 40), ui::CommandAbort);
   EXPECT_TRUE(ListFullShown());
   EXPECT_EQ(Image(), before);
   // Shortening needs no memory and still works.
-  const Position moved = worksheet::ResizeObject(label, 7);
-  EXPECT_EQ(Walk().back(), moved);
-  EXPECT_EQ(worksheet::DataLength(moved), 7);
+  const worksheet::ListResult moved = worksheet::ResizeObject(label, 7);
+  ASSERT_TRUE(moved.Done());
+  EXPECT_EQ(Walk().back(), moved.position);
+  EXPECT_EQ(worksheet::DataLength(moved.position), 7);
 }
 
 TEST_F(ListTest, RecountFindsTheFirstEndRecord) {
@@ -210,7 +222,8 @@ TEST_F(ListTest, RecountRefusesAnAreaWithoutEndRecord) {
   std::uint8_t* bytes = worksheet::ListBytes();
   // One record spanning the whole area, then nothing.
   bytes[0] = 3;
-  worksheet::WriteWord(bytes + 1, static_cast<std::uint16_t>(worksheet::List().allocated - 3));
+  bytes::WriteWord({bytes, worksheet::List().allocated}, 1,
+                   static_cast<std::uint16_t>(worksheet::List().allocated - 3));
   const worksheet::ObjectList before = worksheet::List();
   EXPECT_FALSE(worksheet::RecountList());
   EXPECT_EQ(worksheet::List().end, before.end);
@@ -244,11 +257,11 @@ TEST_F(ListTest, NextPartSequence) {
 
 TEST_F(ListTest, PrepareForEditCopiesABlockObject) {
   const Position plain = Add(ObjectKind::kLabel, TextData(1, 2, 1, "X"));
-  EXPECT_EQ(worksheet::PrepareForEdit(plain), plain);
+  EXPECT_EQ(editing::PrepareForEditOrAbandon(plain), plain);
   EXPECT_EQ(Walk().size(), 1u);
 
   worksheet::SetFirstByte(plain, worksheet::kInBlock | 7);
-  const Position copy = worksheet::PrepareForEdit(plain);
+  const Position copy = editing::PrepareForEditOrAbandon(plain);
   EXPECT_NE(copy, plain);
   EXPECT_EQ(worksheet::FirstByte(plain), 7 | worksheet::kInBlock | worksheet::kRetained);
   EXPECT_EQ(worksheet::FirstByte(copy), 7);
@@ -261,7 +274,13 @@ TEST_F(ListTest, PrepareForEditWithoutRoomKeepsTheObjectVisible) {
   Add(ObjectKind::kText, std::vector<std::uint8_t>(2048 - worksheet::List().used - 3, 7));
   HemInTheList();
   worksheet::SetFirstByte(label, worksheet::kInBlock | 7);
-  EXPECT_THROW(worksheet::PrepareForEdit(label), ui::CommandAbort);
+  const std::vector<std::uint8_t> before = Image();
+  driver.Clear();
+  EXPECT_EQ(worksheet::PrepareForEdit(label).outcome, worksheet::ListOutcome::kListFull);
+  EXPECT_FALSE(ListFullShown());
+  EXPECT_EQ(Image(), before);
+  EXPECT_THROW(editing::PrepareForEditOrAbandon(label), ui::CommandAbort);
+  EXPECT_TRUE(ListFullShown());
   EXPECT_EQ(worksheet::FirstByte(label), worksheet::kInBlock | 7);
 }
 
@@ -272,7 +291,7 @@ TEST_F(ListTest, PurgeRemovesEveryMarkedRecordAndKeepsTheOrder) {
   for (int i : {0, 2, 3, 7}) worksheet::SetFirstByte(all[i], worksheet::kPurgeMark);
   worksheet::PurgeMarked();
   std::vector<int> left;
-  for (Position p : Walk()) left.push_back(worksheet::ReadWord(worksheet::RecordData(p).data()));
+  for (Position p : Walk()) left.push_back(bytes::ReadWord(worksheet::RecordData(p), 0));
   EXPECT_EQ(left, (std::vector<int>{1, 4, 5, 6}));
   EXPECT_EQ(worksheet::List().used, 341u + 4 * 7);
 }
@@ -289,7 +308,7 @@ TEST_F(ListTest, PurgeOfARunBeyondTheFoldLimit) {
   worksheet::PurgeMarked();
   const std::vector<Position> walk = Walk();
   ASSERT_EQ(walk.size(), 2u);
-  EXPECT_EQ(worksheet::ReadWord(worksheet::RecordData(walk[1]).data()), 2);
+  EXPECT_EQ(bytes::ReadWord(worksheet::RecordData(walk[1]), 0), 2);
   EXPECT_EQ(worksheet::List().used, 341u + 14);
   EXPECT_LE(worksheet::List().allocated, 341u + 14 + 63);
 }

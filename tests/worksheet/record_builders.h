@@ -1,6 +1,8 @@
 // The data bytes of worksheet records, built field by field for tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -79,7 +81,9 @@ inline std::vector<std::uint8_t> PowerData(int x, int y, std::uint8_t style,
 }
 
 inline worksheet::Position Add(worksheet::ObjectKind kind, const std::vector<std::uint8_t>& data) {
-  return worksheet::AddObject(kind, data);
+  const worksheet::ListResult result = worksheet::AddObject(kind, data);
+  EXPECT_TRUE(result.Done());
+  return result.position;
 }
 
 // The positions of the records after the header, in list order.
