@@ -51,8 +51,6 @@ void OnScriptEnd() {
   host::TerminateProgram(kScriptEndExitCode);
 }
 
-void OnCloseRequested() { ShutdownAndExit(0); }
-
 }  // namespace
 
 KeyScriptLoad ReadKeyScript(std::string_view setting) {
@@ -103,7 +101,6 @@ void InstallHostSessionHandlers() {
   host::SetWaitHandler(OnWaitStep);
   host::SetScriptEndHandler(OnScriptEnd);
   host::SetHostInputHandler(ui::TakeHostInput);
-  ui::Ui().hooks.close_requested = OnCloseRequested;
 }
 
 }  // namespace shell

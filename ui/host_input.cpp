@@ -6,7 +6,7 @@
 #include "host/screen/input_events.h"
 #include "host/screen/screen.h"
 #include "host/timer.h"
-#include "ui/interaction.h"
+#include "ui/program_services.h"
 
 namespace ui {
 namespace {
@@ -66,7 +66,7 @@ void PollHostInput() {
   TakeHostInput();
   if (host::StopRequested()) {
     host::ClearStopRequest();
-    if (Ui().hooks.close_requested != nullptr) Ui().hooks.close_requested();
+    Services().CloseRequested();
   }
 }
 

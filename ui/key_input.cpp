@@ -12,16 +12,13 @@
 #include "ui/interaction.h"
 #include "ui/interrupt_handlers.h"
 #include "ui/messages.h"
+#include "ui/program_services.h"
 
 namespace ui {
 namespace {
 
 using drivers::DriverFunction;
 
-InputState g_input;
-const MacroPlayer* g_player = nullptr;
-
-constexpr std::uint16_t kDefaultMotionThreshold = 8;
 constexpr std::uint16_t kDefaultCursorRepeat = 40;
 constexpr std::size_t kLongestKeyName = 255;
 
@@ -38,14 +35,7 @@ constexpr std::array<ButtonSlot, 3> kButtonSlots = {{
 }};
 constexpr std::size_t kLeftSlot = 1;
 
-std::uint8_t Depth() {
-  return g_player != nullptr && g_player->depth != nullptr ? g_player->depth() : 0;
-}
-
-bool Bound(KeyCode key) {
-  return g_player != nullptr && g_player->bound != nullptr && g_player->start != nullptr &&
-         g_player->bound(key);
-}
+std::uint8_t Depth() { return Services().MacroDepth(); }
 
 std::uint16_t Countdown() { return CallDriver(DriverFunction::kGetTimer).ax; }
 
@@ -53,28 +43,25 @@ std::int16_t Clamp16(long value) {
   return static_cast<std::int16_t>(std::clamp<long>(value, -32768, 32767));
 }
 
-std::uint16_t CurrentMotionThreshold() {
-  const auto rule = Ui().hooks.motion_threshold;
-  return rule != nullptr ? rule() : kDefaultMotionThreshold;
-}
+std::uint16_t CurrentMotionThreshold() { return Services().MotionThreshold(); }
 
 void ServePrintScreen() {
-  if (!g_input.PrintScreenRequested) return;
-  g_input.PrintScreenRequested = false;
-  if (Ui().hooks.print_screen != nullptr) Ui().hooks.print_screen();
+  if (!Input().PrintScreenRequested) return;
+  Input().PrintScreenRequested = false;
+  Services().PrintScreen();
 }
 
 // A button slot whose state changed: the key it gives, or 0. When several
 // changed at once the later slot wins.
 KeyCode ButtonKey() {
-  if (!g_input.MousePresent) return 0;
+  if (!Input().MousePresent) return 0;
   const std::uint8_t buttons = host::MouseButtons();
   KeyCode key = 0;
   for (std::size_t slot = 0; slot < kButtonSlots.size(); ++slot) {
     const bool down = (buttons & kButtonSlots[slot].mask) != 0;
-    if (down == g_input.ButtonDown[slot]) continue;
-    g_input.ButtonDown[slot] = down;
-    if (g_input.LeftReleaseIsEnter && slot == kLeftSlot) key = kKeyEnter;
+    if (down == Input().ButtonDown[slot]) continue;
+    Input().ButtonDown[slot] = down;
+    if (Input().LeftReleaseIsEnter && slot == kLeftSlot) key = kKeyEnter;
     if (down) key = kButtonSlots[slot].key;
   }
   return key;
@@ -83,11 +70,7 @@ KeyCode ButtonKey() {
 // The MACROEND key. Without a capture running (and without macros at all)
 // it is a mistake the user is told about; either way the command ends.
 void EndCapture() {
-  if (g_player != nullptr && g_player->end_capture != nullptr) {
-    g_player->end_capture();
-  } else {
-    ShowError("<<<MACRO CAPTURE NOT RUNNING>>>");
-  }
+  if (!Services().EndCapture()) ShowError("<<<MACRO CAPTURE NOT RUNNING>>>");
   AbortToCommandLoop();
 }
 
@@ -110,9 +93,9 @@ KeyCode ReadMacroKeyName(std::uint8_t depth_of_name) {
 }
 
 void ApplyPlaybackDelay(KeyCode key) {
-  const std::uint8_t delay = g_input.PlaybackDelay;
+  const std::uint8_t delay = Input().PlaybackDelay;
   if (delay == 0) return;
-  if (!g_input.DelayCursorKeys && key >= kKeyCursorDown && key <= kKeyCursorUp) return;
+  if (!Input().DelayCursorKeys && key >= kKeyCursorDown && key <= kKeyCursorUp) return;
   const std::uint16_t previous = Countdown();
   Delay(delay, BreakCheck::kOn);
   CallDriver(DriverFunction::kSetTimer, {previous});
@@ -120,13 +103,10 @@ void ApplyPlaybackDelay(KeyCode key) {
 
 }  // namespace
 
-InputState& Input() { return g_input; }
+InputState& Input() { return UiState().input; }
 
-void SetMacroPlayer(const MacroPlayer* player) { g_player = player; }
 bool MacroPlaying() { return Depth() > 0; }
-bool MacroCapturing() {
-  return g_player != nullptr && g_player->capturing != nullptr && g_player->capturing();
-}
+bool MacroCapturing() { return Services().MacroCapturing(); }
 
 KeyCode KeyOfNameIndex(std::size_t index) {
   if (index == kKeyCtrlC || index == kKeyBackspace || index == kKeyEnter || index == kKeyEsc) {
@@ -140,11 +120,11 @@ KeyCode GetKeyRaw() {
   for (;;) {
     KeyCode key = 0;
     bool from_macro = false;
-    if (!g_input.MacroBreakMode && MacroPlaying()) {
+    if (!Input().MacroBreakMode && MacroPlaying()) {
       CheckBreak();
       ServePrintScreen();
       const std::uint8_t depth = Depth();
-      const MacroItem item = g_player->next_item();
+      const MacroItem item = Services().NextMacroItem();
       if (item.kind == MacroItemKind::kNothing) continue;
       key = item.kind == MacroItemKind::kNameStart ? ReadMacroKeyName(depth) : item.key;
       from_macro = true;
@@ -163,7 +143,7 @@ KeyCode GetKeyRaw() {
           key = KeyFromCharacter(character);
         }
       } else {
-        if (g_input.TimedWait && Countdown() == 0) return kNoKey;
+        if (Input().TimedWait && Countdown() == 0) return kNoKey;
         key = ButtonKey();
         if (key == 0) key = MotionStep();
         if (key == 0) {
@@ -172,25 +152,25 @@ KeyCode GetKeyRaw() {
         }
       }
       if (key == kKeyMacroEnd) EndCapture();
-      if (g_input.MacroBreakMode) {
+      if (Input().MacroBreakMode) {
         if (key >= kKeyExtended && key < kKeyMacroEnd) {
           ErrorBell(BellPause::kNone);
           continue;
         }
-        if (key == kKeyEnter) g_input.MacroBreakMode = false;
+        if (key == kKeyEnter) Input().MacroBreakMode = false;
         return key;
       }
-      if (MacroCapturing() && g_player->capture != nullptr) g_player->capture(key);
+      if (MacroCapturing()) Services().CaptureKey(key);
     }
     if (key >= kKeyExtended) {
       if (key == kKeyMacroBreak) {
-        g_input.MacroBreakMode = true;
+        Input().MacroBreakMode = true;
         if (!MacroPlaying()) ErrorBell(BellPause::kNone);
         continue;
       }
-      if (g_input.MacrosEnabled && Bound(key)) {
+      if (Input().MacrosEnabled && Services().MacroBound(key)) {
         if (Depth() < kMaxMacroDepth) {
-          g_player->start(key);
+          Services().StartMacro(key);
           host::SetBreakChecking(true);
           continue;
         }
@@ -209,40 +189,40 @@ KeyCode GetKey() {
 }
 
 KeyCode MotionStep() {
-  if (g_input.MousePresent) {
+  if (Input().MousePresent) {
     std::int16_t dx = 0;
     std::int16_t dy = 0;
     host::ReadMouseMotion(dx, dy);
-    g_input.MotionX = Clamp16(long{g_input.MotionX} + dx);
-    g_input.MotionY =
-        Clamp16(g_input.InvertYSwitch ? long{g_input.MotionY} + dy : long{g_input.MotionY} - dy);
+    Input().MotionX = Clamp16(long{Input().MotionX} + dx);
+    Input().MotionY =
+        Clamp16(Input().InvertYSwitch ? long{Input().MotionY} + dy : long{Input().MotionY} - dy);
   }
-  const int threshold = std::max<int>(g_input.MotionThreshold, 1);
-  if (std::abs(g_input.MotionX) > std::abs(g_input.MotionY)) {
-    const int q = g_input.MotionX / threshold;
+  const int threshold = std::max<int>(Input().MotionThreshold, 1);
+  if (std::abs(Input().MotionX) > std::abs(Input().MotionY)) {
+    const int q = Input().MotionX / threshold;
     if (q > 0) {
-      g_input.MotionX = static_cast<std::int16_t>(g_input.MotionX - threshold);
+      Input().MotionX = static_cast<std::int16_t>(Input().MotionX - threshold);
       return kKeyCursorRight;
     }
     if (q < 0) {
-      g_input.MotionX = static_cast<std::int16_t>(g_input.MotionX + threshold);
+      Input().MotionX = static_cast<std::int16_t>(Input().MotionX + threshold);
       return kKeyCursorLeft;
     }
     return 0;
   }
-  const int q = g_input.MotionY / threshold;
+  const int q = Input().MotionY / threshold;
   if (q > 0) {
-    g_input.MotionY = static_cast<std::int16_t>(g_input.MotionY - threshold);
+    Input().MotionY = static_cast<std::int16_t>(Input().MotionY - threshold);
     return kKeyCursorUp;
   }
   if (q < 0) {
-    g_input.MotionY = static_cast<std::int16_t>(g_input.MotionY + threshold);
+    Input().MotionY = static_cast<std::int16_t>(Input().MotionY + threshold);
     return kKeyCursorDown;
   }
   return 0;
 }
 
-void ClearMotion() { g_input.MotionX = g_input.MotionY = 0; }
+void ClearMotion() { Input().MotionX = Input().MotionY = 0; }
 
 KeyOrButton WaitForKeyOrButton() {
   for (;;) {
@@ -254,12 +234,12 @@ KeyOrButton WaitForKeyOrButton() {
       host::DirectConsoleInput(scan);
       return {KeyOrButton::Kind::kScanCode, scan};
     }
-    if (g_input.MousePresent) {
+    if (Input().MousePresent) {
       const std::uint8_t buttons = host::MouseButtons();
       for (std::size_t slot = 0; slot < kButtonSlots.size(); ++slot) {
         const bool down = (buttons & kButtonSlots[slot].mask) != 0;
-        if (down == g_input.ButtonDown[slot]) continue;
-        g_input.ButtonDown[slot] = down;
+        if (down == Input().ButtonDown[slot]) continue;
+        Input().ButtonDown[slot] = down;
         if (down) return {KeyOrButton::Kind::kButton, static_cast<std::uint8_t>(slot)};
       }
     }
@@ -271,7 +251,7 @@ std::uint16_t WaitKeyOrButton() { return WaitForKeyOrButton().value; }
 
 void CheckBreak() {
   PollHostInput();
-  if (!g_input.BreakRequested) return;
+  if (!Input().BreakRequested) return;
   ShowError("<<<Control Break>>>");
   AbortToCommandLoop();
 }
@@ -286,35 +266,33 @@ void Delay(std::uint16_t ticks, BreakCheck check) {
 }
 
 void ResetInput() {
-  const bool tresk = Ui().program == Program::kTresk;
-  if (tresk) RestoreScreenDriver();
-  if (g_input.NoMouseSwitch) {
-    g_input.MousePresent = false;
+  const bool restores_view = Ui().profile.input_reset_restores_view;
+  if (restores_view) RestoreScreenDriver();
+  if (Input().NoMouseSwitch) {
+    Input().MousePresent = false;
   } else {
-    g_input.MousePresent = host::MouseDriverPresent();
-    if (g_input.MousePresent) host::ResetMouse();
+    Input().MousePresent = host::MouseDriverPresent();
+    if (Input().MousePresent) host::ResetMouse();
   }
   ClearMotion();
   CallDriver(DriverFunction::kSetNormalMode);
-  if (tresk && Ui().hooks.set_cursor_step != nullptr) Ui().hooks.set_cursor_step();
-  g_input.MotionThreshold = CurrentMotionThreshold();
-  if (g_player != nullptr && g_player->reset != nullptr) g_player->reset();
-  g_input.PrintScreenRequested = false;
-  g_input.BreakRequested = false;
-  g_input.MacroBreakMode = false;
-  g_input.TimedWait = false;
-  g_input.LeftReleaseIsEnter = false;
-  g_input.PlaybackDelay = 0;
-  g_input.MacrosEnabled = true;
-  g_input.CursorRepeat = kDefaultCursorRepeat;
-  if (Ui().hooks.refresh_macro_prompts_line != nullptr) Ui().hooks.refresh_macro_prompts_line();
+  if (restores_view) Services().SetCursorStep();
+  Input().MotionThreshold = CurrentMotionThreshold();
+  Services().ResetMacros();
+  Input().PrintScreenRequested = false;
+  Input().BreakRequested = false;
+  Input().MacroBreakMode = false;
+  Input().TimedWait = false;
+  Input().LeftReleaseIsEnter = false;
+  Input().PlaybackDelay = 0;
+  Input().MacrosEnabled = true;
+  Input().CursorRepeat = kDefaultCursorRepeat;
+  Services().RefreshMacroPromptsLine();
 }
 
 void StartInput() {
   ResetInput();
   InstallHandlers();
 }
-
-void ForgetInputState() { g_input = InputState{}; }
 
 }  // namespace ui

@@ -19,9 +19,6 @@ constexpr int kBoxFrameColour = 4;  // the colour value itself
 constexpr int kTitledBoxTop = 9;
 constexpr int kWorkingLeft = 0, kWorkingTop = 11, kWorkingWidth = 70, kWorkingHeight = 20;
 
-bool g_box_shown = false;
-bool g_working_shown = false;
-
 std::uint16_t W(int value) { return static_cast<std::uint16_t>(value); }
 
 KeyCode Upper(KeyCode key) {
@@ -38,7 +35,7 @@ void DrawBox(int left, int top, int width, int height) {
   std::uint16_t max_y = 0;
   CallDriverArgs(DriverFunction::kGetScreenExtent, {Pointer(&max_x), Pointer(&max_y)});
   CallDriver(DriverFunction::kSetWindow, {0, 0, max_x, max_y});
-  g_box_shown = true;
+  UiState().BoxShown = true;
   const std::initializer_list<std::uint16_t> area = {W(left), W(top), W(left + width),
                                                      W(top + height)};
   CallDriver(DriverFunction::kSaveScreenRegion, area);
@@ -56,7 +53,7 @@ void DrawBox(int left, int top, int width, int height) {
 void CloseBox() {
   CallDriver(DriverFunction::kRestoreScreenRegion);
   CallDriver(DriverFunction::kRestoreDrawState);
-  g_box_shown = false;
+  UiState().BoxShown = false;
 }
 
 void DrawTextDown(std::string_view text) {
@@ -261,47 +258,37 @@ std::uint8_t AskYes(std::string_view question) {
 }
 
 void ShowWorking() {
-  if (g_working_shown || !ScreenOutputVisible()) return;
+  if (UiState().WorkingShown || !ScreenOutputVisible()) return;
   DrawBox(kWorkingLeft, kWorkingTop, kWorkingWidth, kWorkingHeight);
   DrawTextDown("Working");
-  g_working_shown = true;
+  UiState().WorkingShown = true;
 }
 
 void HideWorking() {
-  if (!g_working_shown) return;
+  if (!UiState().WorkingShown) return;
   CloseBox();
-  g_working_shown = false;
+  UiState().WorkingShown = false;
 }
 
-bool BoxShown() { return g_box_shown; }
-bool WorkingShown() { return g_working_shown; }
+bool BoxShown() { return UiState().BoxShown; }
+bool WorkingShown() { return UiState().WorkingShown; }
 
 void CloseBoxAfterAbort() {
-  if (g_box_shown) CloseBox();
-  g_working_shown = false;
-}
-
-CommonCommandKeys& CommandKeyTable() {
-  static CommonCommandKeys table;
-  return table;
+  if (UiState().BoxShown) CloseBox();
+  UiState().WorkingShown = false;
 }
 
 CommandKeyResult CommandKeys(KeyCode key, std::string_view menu) {
-  const CommonCommandKeys& table = CommandKeyTable();
+  ProgramServices& services = Services();
   CommandKeyResult result;
   Ui().ScreenRedrawn = false;
-  if (table.cursor_keys != nullptr && table.cursor_keys(key)) {
+  if (services.CommandCursorKey(key)) {
     result.handled = true;
-  } else {
-    for (const CommonCommandKeys::Letter& letter : table.letters) {
-      if (letter.command == nullptr || letter.key != key) continue;
-      letter.command();
-      ShowPrompt(menu);
-      result.handled = true;
-      break;
-    }
+  } else if (services.CommonCommand(key)) {
+    ShowPrompt(menu);
+    result.handled = true;
   }
-  if (table.refresh_coordinates != nullptr) table.refresh_coordinates();
+  services.RefreshCoordinates();
   result.redrawn = Ui().ScreenRedrawn;
   return result;
 }

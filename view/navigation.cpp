@@ -50,7 +50,7 @@ void JumpToTag(const CursorTarget& target, std::size_t index) {
   if (*target.x == tag.x && *target.y == tag.y) return;
   *target.x = tag.x;
   *target.y = tag.y;
-  target.bring_into_view();
+  target.BringIntoView();
 }
 
 void JumpToZone(const CursorTarget& target) {
@@ -63,10 +63,10 @@ void JumpToZone(const CursorTarget& target) {
   const std::uint16_t digit = ui::PopupList(kDigits, ui::LetterSelect::kOn, title);
   if (digit == 0 || digit > kDigits.size()) return;
   const worksheet::SheetGeometry& sheet = worksheet::CurrentSheet();
-  const ZonePoint point = ZoneCentre(letter, digit, sheet.MaxX, sheet.MaxY, target.distance_unit());
+  const ZonePoint point = ZoneCentre(letter, digit, sheet.MaxX, sheet.MaxY, target.DistanceUnit());
   *target.x = static_cast<std::int16_t>(point.x);
   *target.y = static_cast<std::int16_t>(point.y);
-  target.bring_into_view();
+  target.BringIntoView();
 }
 
 void JumpByDistance(const CursorTarget& target, bool along_x) {
@@ -75,7 +75,7 @@ void JumpByDistance(const CursorTarget& target, bool along_x) {
   for (;;) {
     ui::AskText(prompt, answer);
     const JumpDistance distance =
-        ParseJumpDistance(answer.Text(), target.distance_unit(), target.unsigned_is_position);
+        ParseJumpDistance(answer.Text(), target.DistanceUnit(), target.unsigned_is_position);
     if (distance.kind == JumpDistance::Kind::kInvalid) {
       ui::ErrorBell(ui::BellPause::kNone);
       continue;
@@ -86,14 +86,12 @@ void JumpByDistance(const CursorTarget& target, bool along_x) {
                                      ? distance.amount
                                      : coordinate + distance.amount;
       coordinate = ClampToWord(moved);
-      target.bring_into_view();
+      target.BringIntoView();
     }
     ui::ClearPrompt();
     return;
   }
 }
-
-std::uint16_t SchematicStep() { return View().CursorStep; }
 
 // Is `position` the start of a record of the list (and not past its end)?
 bool IsRecordStart(worksheet::Position position) {
@@ -120,16 +118,17 @@ std::optional<worksheet::Position> SearchFrom(worksheet::Position from, std::str
 std::array<Tag, kTagCount>& Tags() { return g_tags; }
 FindState& Finder() { return g_find; }
 
-CursorTarget SchematicCursor() {
-  CursorTarget target;
-  target.x = &View().CursorX;
-  target.y = &View().CursorY;
-  target.distance_unit = SchematicStep;
-  target.unsigned_is_position = false;
-  target.zones = true;
-  target.bring_into_view = EnsureCursorVisible;
-  return target;
+SchematicCursorTarget::SchematicCursorTarget() {
+  x = &View().CursorX;
+  y = &View().CursorY;
+  unsigned_is_position = false;
+  zones = true;
 }
+
+std::uint16_t SchematicCursorTarget::DistanceUnit() const { return View().CursorStep; }
+void SchematicCursorTarget::BringIntoView() const { EnsureCursorVisible(); }
+
+SchematicCursorTarget SchematicCursor() { return {}; }
 
 JumpDistance ParseJumpDistance(std::string_view answer, std::uint16_t unit,
                                bool unsigned_is_position) {

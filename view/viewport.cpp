@@ -6,6 +6,7 @@
 #include "ui/driver_calls.h"
 #include "ui/interaction.h"
 #include "ui/key_input.h"
+#include "ui/program_services.h"
 #include "ui/prompt_line.h"
 #include "view/grid_references.h"
 #include "worksheet/sheet_geometry.h"
@@ -17,7 +18,6 @@ using drivers::DriverFunction;
 
 Viewport g_view;
 ViewOptions g_options;
-ObjectPainter g_painter = nullptr;
 
 std::uint16_t W(std::int32_t value) { return static_cast<std::uint16_t>(value); }
 
@@ -89,7 +89,6 @@ bool IsCursorKey(ui::KeyCode key) { return key >= ui::kKeyCursorDown && key <= u
 
 Viewport& View() { return g_view; }
 ViewOptions& Options() { return g_options; }
-void SetObjectPainter(ObjectPainter painter) { g_painter = painter; }
 
 std::int32_t Snap(std::int32_t value, std::uint16_t step) {
   if (step <= 1) return value;
@@ -264,9 +263,7 @@ void RedrawWorksheet() {
     ui::CallDriver(DriverFunction::kSetColor, {Colour(kColourGridDots)});
     ui::CallDriver(DriverFunction::kDrawGrid, {W(10 * view.Scale)});
   }
-  if (g_painter != nullptr) {
-    g_painter();
-  } else {
+  if (!ui::Services().DrawObjects()) {
     ShowCursorAtPosition();
     ui::Ui().ScreenRedrawn = true;
   }
@@ -315,7 +312,6 @@ void ShowCursorAtPosition() {
 void ResetViewport() {
   g_view = {};
   g_options = {};
-  g_painter = nullptr;
 }
 
 }  // namespace view

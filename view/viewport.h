@@ -56,10 +56,9 @@ inline constexpr std::size_t kColourBorder = 18;
 inline constexpr std::size_t kColourPrompt = 28;
 inline constexpr std::size_t kColourGridDots = 29;
 
-// The drawing of every worksheet object (and then the cursor) at the end
-// of a full redraw; the rendering installs it.
-using ObjectPainter = void (*)();
-void SetObjectPainter(ObjectPainter painter);
+// A full redraw ends with the program's drawing of every worksheet object
+// and then the cursor (ui::Services().DrawObjects()); without one, with the
+// cursor alone.
 
 // --- arithmetic --------------------------------------------------------
 

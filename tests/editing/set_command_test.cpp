@@ -308,7 +308,10 @@ TEST(ConditionsReport, FourLinesOf35Characters) {
 
 class ConditionsTest : public StageTest {};
 
-std::uint32_t HundredBytesOfMacros() { return 100; }
+// The keystroke macros' side of the program: 100 bytes of macros held.
+struct HundredBytesOfMacros : ui::ProgramServices {
+  std::uint32_t MacroBufferFill() override { return 100; }
+};
 
 TEST_F(ConditionsTest, TheValuesOfTheRunningProgram) {
   StartNewWorksheet();
@@ -316,14 +319,15 @@ TEST_F(ConditionsTest, TheValuesOfTheRunningProgram) {
   shell::Shell().hierarchy_capacity_bytes = 2048;
   shell::Shell().hierarchy_fill = 8;
   shell::Shell().macro_capacity_bytes = 16384;
-  shell::SetMacroFillSource(HundredBytesOfMacros);
+  HundredBytesOfMacros macros;
+  ui::SetServices(&macros);
   Add(ObjectKind::kJunction, JunctionData(1, 1));
   const shell::ConditionsValues values = shell::CurrentConditions();
   EXPECT_EQ(values.worksheet_bytes, 348u);
   EXPECT_EQ(values.free_hierarchy_bytes, 2040u);
   EXPECT_EQ(values.free_macro_bytes, 16284u);
   EXPECT_EQ(values.free_system_bytes, std::uint32_t{host::ArenaLargestFree()} * 16);
-  shell::SetMacroFillSource(nullptr);
+  ui::SetServices(nullptr);
 
   // A list without letter selection, titled "Conditions": a letter rings.
   Script("W{ENTER}");

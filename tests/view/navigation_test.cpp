@@ -179,18 +179,16 @@ TEST_F(NavigationTest, ABadDistanceRingsAndAsksAgainUntilEmpty) {
 struct LibraryCursor {
   static std::int16_t x, y;
   static int shown;
-  static std::uint16_t Scale() { return 2; }
-  static void BringIntoView() { ++shown; }
-  static view::CursorTarget Target() {
-    view::CursorTarget target;
-    target.x = &x;
-    target.y = &y;
-    target.distance_unit = Scale;
-    target.unsigned_is_position = true;
-    target.zones = false;
-    target.bring_into_view = BringIntoView;
-    return target;
-  }
+  struct Target : view::CursorTarget {
+    Target() {
+      x = &LibraryCursor::x;
+      y = &LibraryCursor::y;
+      unsigned_is_position = true;
+      zones = false;
+    }
+    std::uint16_t DistanceUnit() const override { return 2; }
+    void BringIntoView() const override { ++shown; }
+  };
 };
 std::int16_t LibraryCursor::x = 0;
 std::int16_t LibraryCursor::y = 0;
@@ -200,7 +198,7 @@ TEST_F(NavigationTest, TheLibraryEditorsJump) {
   LibraryCursor::x = 40;
   LibraryCursor::y = 40;
   LibraryCursor::shown = 0;
-  const view::CursorTarget target = LibraryCursor::Target();
+  const LibraryCursor::Target target;
   Script("X5{ENTER}");
   view::JumpCommand(target);
   EXPECT_EQ(LibraryCursor::x, 10);

@@ -1,15 +1,17 @@
 #include "tests/worksheet/support/stage.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "editing/edit_options.h"
-#include "editing/editor_connection.h"
 #include "editing/new_worksheet.h"
 #include "editing/worksheet_size.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
 #include "host/memory_arena.h"
 #include "host/mouse.h"
+#include "shell/program.h"
+#include "shell/program_services.h"
 #include "ui/driver_calls.h"
 #include "ui/interaction.h"
 #include "ui/key_input.h"
@@ -150,9 +152,8 @@ void StageTest::SetUp() {
   host::DosError error;
   host::ArenaResize(program, 16, error);
 
-  ui::ResetInteraction(ui::Program::kTresk);
+  ui::ResetInteraction(shell::kTreskProfile.interaction);
   ui::CloseBoxAfterAbort();
-  ui::CommandKeyTable() = {};
   ui::Ui().ColourTable = {};
   for (std::size_t i = 0; i < 32; ++i) ui::Ui().ColourTable[i] = static_cast<std::uint8_t>(i % 16);
   driver.Install();
@@ -166,7 +167,7 @@ void StageTest::SetUp() {
   editing::ForgetDateCache();
   worksheet::CurrentSheet() = {};
   InstallDefaultSizes();
-  editing::ConnectWorksheetEditor();
+  shell::InstallServices(std::make_unique<shell::TreskServices>());
   ASSERT_EQ(worksheet::ResetObjectList(), 0);
   bells_at_start_ = host::BellCount();
 }
