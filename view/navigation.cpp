@@ -237,21 +237,21 @@ bool ObjectMatches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
 }
 
 void FindCommand() {
-  ui::TextBuffer answer;
-  answer.Assign(g_find.FindText.Text());
-  ui::EditText("Find?", answer);
-  if (answer.Length() == 0) {
+  // The remembered text is edited where it is kept, so an empty answer
+  // (Esc, or everything rubbed out) leaves it empty.
+  const std::string previous(g_find.FindText.Text());
+  ui::EditText("Find?", g_find.FindText);
+  if (g_find.FindText.Length() == 0) {
     ui::ClearPrompt();
     return;
   }
+  const std::string_view text = g_find.FindText.Text();
   worksheet::ListState& flags = worksheet::ListFlags();
   worksheet::Position start = g_find.FindPosition;
-  if (answer.Text() != g_find.FindText.Text() || flags.ListChanged || !IsRecordStart(start)) {
+  if (text != previous || flags.ListChanged || !IsRecordStart(start)) {
     start = worksheet::kHeaderPosition;
   }
   flags.ListChanged = false;
-  g_find.FindText.Assign(answer.Text());
-  const std::string_view text = g_find.FindText.Text();
 
   std::optional<worksheet::Position> found = SearchFrom(start, text);
   if (!found) found = SearchFrom(worksheet::kHeaderPosition, text);  // wraps once

@@ -87,8 +87,9 @@ void JumpCommand();  // the schematic editor's
 // --- Find ------------------------------------------------------------------
 
 struct FindState {
-  // The last search text (at most 125 characters), offered for editing by
-  // the next search; an empty answer leaves it as it was.
+  // The last search text (at most 125 characters), edited in place by the
+  // next search; an empty answer leaves it empty, so the text typed next
+  // time is a new search from the top.
   ui::TextBuffer FindText;
   worksheet::Position FindPosition = 0;
 };

@@ -325,7 +325,32 @@ TEST_F(FindTest, AnEmptyAnswerOnlyClearsThePrompt) {
   PlaceCursor(0, 0);
   Find("{ESC}");
   EXPECT_EQ(Cursor(), std::make_pair(0, 0));
-  EXPECT_EQ(view::Finder().FindText.Text(), "CLK");
+  // The text is edited where it is kept: Esc answers the empty text.
+  EXPECT_EQ(view::Finder().FindText.Text(), "");
+}
+
+TEST_F(FindTest, AfterAnEmptyAnswerARetypedTextSearchesFromTheTop) {
+  struct Case {
+    const char* name;
+    const char* emptying;
+  };
+  const Case cases[] = {
+      {"Esc", "{ESC}"},
+      {"rubbed out, then Enter", "{RUBOUT}{RUBOUT}{RUBOUT}{ENTER}"},
+  };
+  for (const Case& c : cases) {
+    view::Finder() = {};
+    Find("CLK{ENTER}");
+    Find("{ENTER}");
+    ASSERT_EQ(Cursor(), std::make_pair(210, 210)) << c.name;  // the second CLK
+    Find(c.emptying);
+    EXPECT_EQ(view::Finder().FindText.Text(), "") << c.name;
+    EXPECT_EQ(Cursor(), std::make_pair(210, 210)) << c.name;
+    // The field comes up empty; the text typed again is a new search.
+    Find("CLK{ENTER}");
+    EXPECT_EQ(view::Finder().FindText.Text(), "CLK") << c.name;
+    EXPECT_EQ(Cursor(), std::make_pair(200, 110)) << c.name;
+  }
 }
 
 TEST_F(FindTest, AFoundObjectIsBroughtIntoView) {
