@@ -204,8 +204,11 @@ void RefitWindow() {
   const worksheet::SheetGeometry& sheet = worksheet::CurrentSheet();
   const auto refit = [&view](std::int16_t& min, std::int16_t& max, std::int16_t cursor,
                              std::int32_t extent, std::int32_t pixels) {
+    // An axis that showed the sheet's far edge (and not its near one) keeps
+    // showing it; otherwise the window keeps its near side.
+    const bool at_far_edge = max >= extent && min > 0;
     WindowSpan span{min, Snap(min + (pixels - 10) * view.Scale, view.CursorStep)};
-    if (span.max > extent) {
+    if (at_far_edge || span.max > extent) {
       span.max = extent;
       if (span.min > 0) {
         span.min = std::max(0, Snap(extent - (pixels - 10) * view.Scale, view.CursorStep));

@@ -93,9 +93,11 @@ bool MoveCursorKey(ui::KeyCode key);
 void RecomputeView(bool horizontal, bool vertical);
 void EnsureCursorVisible();
 // After the drawing area changed size (grid references turned on or off):
-// the window keeps its top-left corner and takes the new span, an axis on
-// which the cursor would fall outside is recentred, and the screen is
-// redrawn. Nothing is then drawn beyond the screen's edges.
+// along each axis the window keeps its near side and takes the new span,
+// except that an axis that showed the sheet's far edge (right or bottom,
+// but not also the near one) keeps ending there; an axis on which the
+// cursor would fall outside is recentred, and the screen is redrawn.
+// Nothing is then drawn beyond the screen's edges.
 void RefitWindow();
 void RedrawWorksheet();
 void ShowCoordinates();
