@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/keyboard.h"
+#include "shell/program.h"
 #include "ui/command_abort.h"
 #include "ui/driver_calls.h"
 #include "ui/host_input.h"
@@ -122,10 +123,7 @@ void AtRestartPoint() {
 
 void NoCommand() { ui::ErrorBell(ui::BellPause::kNone); }
 
-CommandLoopState& Loop() {
-  static CommandLoopState state;
-  return state;
-}
+CommandLoopState& Loop() { return Shell().loop; }
 
 void PrepareCommandLoop(const LoopProgram& program) {
   CommandLoopState& loop = Loop();

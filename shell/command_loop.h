@@ -47,6 +47,7 @@ struct CommandLoopState {
   bool FirstPass = true;
 };
 
+// Part of the shell's state (ShellState::loop), reset with it.
 CommandLoopState& Loop();
 
 // Takes the program's table; the Again slot starts as NoCommand.

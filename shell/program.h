@@ -63,12 +63,13 @@ struct ShellState {
   std::uint16_t ScreenMaxY = 0;
   // The home-directory prefix, length-prefixed in a 16-byte field.
   std::array<std::uint8_t, 16> LibraryDirectory{};
+  CommandLoopState loop;
   // The running program's services, reached through ui::Services().
   std::unique_ptr<ui::ProgramServices> services;
 };
 
 ShellState& Shell();
-// Forgets everything, the services too (between tests).
+// Forgets everything, the command loop and the services too (start, tests).
 void ResetShell(const ProgramProfile& profile);
 
 }  // namespace shell

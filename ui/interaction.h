@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "host/keyboard.h"
 #include "ui/key_input.h"
 #include "ui/program_services.h"
 
@@ -60,6 +61,8 @@ struct UiContext {
   bool BoxShown = false;      // a list or question box covers part of the screen
   bool WorkingShown = false;  // the "Working" box is up
   ProgramServices* services = nullptr;
+  // The vectors the interrupt handlers replaced, put back when they come off.
+  std::array<host::InterruptVector, 3> SavedVectors{};
 };
 
 UiContext& UiState();

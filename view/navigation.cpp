@@ -6,14 +6,16 @@
 #include "ui/messages.h"
 #include "ui/popup_list.h"
 #include "ui/prompt_line.h"
+#include "view/view_context.h"
 #include "view/viewport.h"
 #include "worksheet/sheet_geometry.h"
 
 namespace view {
 namespace {
 
-std::array<Tag, kTagCount> g_tags{};
-FindState g_find;
+// The navigation's part of the view context.
+std::array<Tag, kTagCount>& g_tags = ViewState().tags;
+FindState& g_find = ViewState().find;
 
 constexpr std::array<std::string_view, 8> kTagItems = {"A tag", "B tag", "C tag", "D tag",
                                                        "E tag", "F tag", "G tag", "H tag"};
@@ -266,11 +268,6 @@ void FindCommand() {
   EnsureCursorVisible();
   g_find.FindPosition = worksheet::NextObject(*found);
   ui::ClearPrompt();
-}
-
-void ResetNavigation() {
-  g_tags = {};
-  g_find = {};
 }
 
 }  // namespace view

@@ -102,7 +102,4 @@ bool ObjectMatches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
 
 void FindCommand();
 
-// Forgets tags and the search (tests).
-void ResetNavigation();
-
 }  // namespace view

@@ -9,6 +9,7 @@
 #include "ui/program_services.h"
 #include "ui/prompt_line.h"
 #include "view/grid_references.h"
+#include "view/view_context.h"
 #include "worksheet/sheet_geometry.h"
 
 namespace view {
@@ -16,8 +17,9 @@ namespace {
 
 using drivers::DriverFunction;
 
-Viewport g_view;
-ViewOptions g_options;
+// The viewport's part of the view context.
+Viewport& g_view = ViewState().view;
+ViewOptions& g_options = ViewState().options;
 
 std::uint16_t W(std::int32_t value) { return static_cast<std::uint16_t>(value); }
 
@@ -312,9 +314,5 @@ void ShowCursorAtPosition() {
                  {W(g_view.CursorShown ? 1 : 0), W(g_view.CursorX), W(g_view.CursorY)});
 }
 
-void ResetViewport() {
-  g_view = {};
-  g_options = {};
-}
 
 }  // namespace view

@@ -108,7 +108,7 @@ void CursorOn();
 // ShowCursor with CursorShown: moves keep a cursor hidden by a command.
 void ShowCursorAtPosition();
 
-// Puts everything back to the start-up values (tests).
-void ResetViewport();
+// The viewport's state lives in the view context (view/view_context.h),
+// which ResetViewContext puts back to the start-up values.
 
 }  // namespace view

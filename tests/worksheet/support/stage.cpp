@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editing/edit_options.h"
+#include "editing/editing_context.h"
 #include "editing/new_worksheet.h"
 #include "editing/worksheet_size.h"
 #include "host/keyboard.h"
@@ -18,6 +19,7 @@
 #include "ui/key_script.h"
 #include "ui/popup_list.h"
 #include "view/navigation.h"
+#include "view/view_context.h"
 #include "view/viewport.h"
 #include "worksheet/object_list.h"
 #include "worksheet/sheet_geometry.h"
@@ -161,10 +163,8 @@ void StageTest::SetUp() {
   ui::Input().NoMouseSwitch = true;
   host::SetScriptEndHandler(OnScriptEnd);
 
-  view::ResetViewport();
-  view::ResetNavigation();
-  editing::ResetOptions();
-  editing::ForgetDateCache();
+  view::ResetViewContext();
+  editing::ResetEditingContext();
   worksheet::CurrentSheet() = {};
   InstallDefaultSizes();
   shell::InstallServices(std::make_unique<shell::TreskServices>());
