@@ -12,7 +12,7 @@ namespace ui {
 void TakeHostInput();
 
 // The window's events pumped and taken in; a close request from the window
-// goes to its hook.
+// goes to the program's services.
 void PollHostInput();
 
 // One turn of a wait loop that found nothing: host input taken in, then the
