@@ -314,5 +314,4 @@ void ShowCursorAtPosition() {
                  {W(g_view.CursorShown ? 1 : 0), W(g_view.CursorX), W(g_view.CursorY)});
 }
 
-
 }  // namespace view

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "host/clock.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
@@ -85,6 +87,32 @@ TEST_F(WorksheetEditorTest, StartUpOpensANewSheetFromTheConfiguration) {
   EXPECT_EQ(view::View().Scale, 1);
   EXPECT_EQ(view::View().CursorX, 10);
   EXPECT_EQ(view::View().CursorY, 20);
+}
+
+TEST_F(WorksheetEditorTest, TheShellOwnsTheServicesUntilItIsReset) {
+  // A program's services that say who they are through the macro buffer.
+  struct Marked : ui::ProgramServices {
+    explicit Marked(std::uint32_t mark) : mark(mark) {}
+    std::uint32_t MacroBufferFill() override { return mark; }
+    std::uint32_t mark;
+  };
+  shell::InstallServices(std::make_unique<Marked>(7));
+  EXPECT_EQ(ui::Services().MacroBufferFill(), 7u);
+  shell::InstallServices(std::make_unique<Marked>(9));  // the first one goes
+  EXPECT_EQ(ui::Services().MacroBufferFill(), 9u);
+  EXPECT_EQ(&ui::Services(), shell::Shell().services.get());
+
+  // Services installed by someone else are left alone by the reset...
+  Marked test_services(3);
+  ui::SetServices(&test_services);
+  shell::ResetShell(shell::kTreskProfile);
+  EXPECT_EQ(ui::Services().MacroBufferFill(), 3u);
+  // ...the shell's own are taken out with it: the do-nothing ones remain.
+  shell::InstallServices(std::make_unique<Marked>(5));
+  shell::ResetShell(shell::kTreskProfile);
+  EXPECT_EQ(shell::Shell().services, nullptr);
+  EXPECT_EQ(ui::Services().MacroBufferFill(), 0u);
+  EXPECT_FALSE(ui::Services().DrawObjects());
 }
 
 TEST_F(WorksheetEditorTest, ACaptionStartsWhereTheCursorShows) {

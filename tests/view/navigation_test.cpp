@@ -6,6 +6,7 @@
 
 #include "tests/worksheet/record_builders.h"
 #include "tests/worksheet/support/stage.h"
+#include "view/view_context.h"
 #include "view/viewport.h"
 
 namespace worksheet_test {
@@ -97,6 +98,27 @@ class NavigationTest : public StageTest {
     EXPECT_EQ(KeysLeft(), 0u);
   }
 };
+
+TEST_F(NavigationTest, OneResetForgetsTheWholeView) {
+  Script("C");
+  Run(view::TagCommand);
+  view::Finder().FindText.Assign("CLK");
+  view::Finder().FindPosition = 99;
+  view::Options().GridReferences = true;
+  View().Scale = 5;
+  PlaceCursor(900, 700);
+
+  view::ResetViewContext();
+  EXPECT_FALSE(view::Tags()[2].set);
+  EXPECT_EQ(view::Finder().FindText.Text(), "");
+  EXPECT_EQ(view::Finder().FindPosition, 0u);
+  EXPECT_FALSE(view::Options().GridReferences);
+  EXPECT_EQ(View().Scale, view::Viewport{}.Scale);
+  EXPECT_EQ(Cursor(), std::make_pair(int{view::Viewport{}.CursorX}, int{view::Viewport{}.CursorY}));
+  // The accessors still reach the same, now fresh, state.
+  EXPECT_EQ(&View(), &view::ViewState().view);
+  EXPECT_EQ(&view::Tags(), &view::ViewState().tags);
+}
 
 TEST_F(NavigationTest, ATagRemembersTheCursorAndJumpReturnsToIt) {
   Script("C");
