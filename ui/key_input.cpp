@@ -19,6 +19,9 @@ namespace {
 
 using drivers::DriverFunction;
 
+// The key reader's part of the ui context.
+InputState& g_input = UiState().input;
+
 constexpr std::uint16_t kDefaultCursorRepeat = 40;
 constexpr std::size_t kLongestKeyName = 255;
 
@@ -46,22 +49,22 @@ std::int16_t Clamp16(long value) {
 std::uint16_t CurrentMotionThreshold() { return Services().MotionThreshold(); }
 
 void ServePrintScreen() {
-  if (!Input().PrintScreenRequested) return;
-  Input().PrintScreenRequested = false;
+  if (!g_input.PrintScreenRequested) return;
+  g_input.PrintScreenRequested = false;
   Services().PrintScreen();
 }
 
 // A button slot whose state changed: the key it gives, or 0. When several
 // changed at once the later slot wins.
 KeyCode ButtonKey() {
-  if (!Input().MousePresent) return 0;
+  if (!g_input.MousePresent) return 0;
   const std::uint8_t buttons = host::MouseButtons();
   KeyCode key = 0;
   for (std::size_t slot = 0; slot < kButtonSlots.size(); ++slot) {
     const bool down = (buttons & kButtonSlots[slot].mask) != 0;
-    if (down == Input().ButtonDown[slot]) continue;
-    Input().ButtonDown[slot] = down;
-    if (Input().LeftReleaseIsEnter && slot == kLeftSlot) key = kKeyEnter;
+    if (down == g_input.ButtonDown[slot]) continue;
+    g_input.ButtonDown[slot] = down;
+    if (g_input.LeftReleaseIsEnter && slot == kLeftSlot) key = kKeyEnter;
     if (down) key = kButtonSlots[slot].key;
   }
   return key;
@@ -93,9 +96,9 @@ KeyCode ReadMacroKeyName(std::uint8_t depth_of_name) {
 }
 
 void ApplyPlaybackDelay(KeyCode key) {
-  const std::uint8_t delay = Input().PlaybackDelay;
+  const std::uint8_t delay = g_input.PlaybackDelay;
   if (delay == 0) return;
-  if (!Input().DelayCursorKeys && key >= kKeyCursorDown && key <= kKeyCursorUp) return;
+  if (!g_input.DelayCursorKeys && key >= kKeyCursorDown && key <= kKeyCursorUp) return;
   const std::uint16_t previous = Countdown();
   Delay(delay, BreakCheck::kOn);
   CallDriver(DriverFunction::kSetTimer, {previous});
@@ -103,7 +106,7 @@ void ApplyPlaybackDelay(KeyCode key) {
 
 }  // namespace
 
-InputState& Input() { return UiState().input; }
+InputState& Input() { return g_input; }
 
 bool MacroPlaying() { return Depth() > 0; }
 bool MacroCapturing() { return Services().MacroCapturing(); }
@@ -120,7 +123,7 @@ KeyCode GetKeyRaw() {
   for (;;) {
     KeyCode key = 0;
     bool from_macro = false;
-    if (!Input().MacroBreakMode && MacroPlaying()) {
+    if (!g_input.MacroBreakMode && MacroPlaying()) {
       CheckBreak();
       ServePrintScreen();
       const std::uint8_t depth = Depth();
@@ -143,7 +146,7 @@ KeyCode GetKeyRaw() {
           key = KeyFromCharacter(character);
         }
       } else {
-        if (Input().TimedWait && Countdown() == 0) return kNoKey;
+        if (g_input.TimedWait && Countdown() == 0) return kNoKey;
         key = ButtonKey();
         if (key == 0) key = MotionStep();
         if (key == 0) {
@@ -152,23 +155,23 @@ KeyCode GetKeyRaw() {
         }
       }
       if (key == kKeyMacroEnd) EndCapture();
-      if (Input().MacroBreakMode) {
+      if (g_input.MacroBreakMode) {
         if (key >= kKeyExtended && key < kKeyMacroEnd) {
           ErrorBell(BellPause::kNone);
           continue;
         }
-        if (key == kKeyEnter) Input().MacroBreakMode = false;
+        if (key == kKeyEnter) g_input.MacroBreakMode = false;
         return key;
       }
       if (MacroCapturing()) Services().CaptureKey(key);
     }
     if (key >= kKeyExtended) {
       if (key == kKeyMacroBreak) {
-        Input().MacroBreakMode = true;
+        g_input.MacroBreakMode = true;
         if (!MacroPlaying()) ErrorBell(BellPause::kNone);
         continue;
       }
-      if (Input().MacrosEnabled && Services().MacroBound(key)) {
+      if (g_input.MacrosEnabled && Services().MacroBound(key)) {
         if (Depth() < kMaxMacroDepth) {
           Services().StartMacro(key);
           host::SetBreakChecking(true);
@@ -189,40 +192,40 @@ KeyCode GetKey() {
 }
 
 KeyCode MotionStep() {
-  if (Input().MousePresent) {
+  if (g_input.MousePresent) {
     std::int16_t dx = 0;
     std::int16_t dy = 0;
     host::ReadMouseMotion(dx, dy);
-    Input().MotionX = Clamp16(long{Input().MotionX} + dx);
-    Input().MotionY =
-        Clamp16(Input().InvertYSwitch ? long{Input().MotionY} + dy : long{Input().MotionY} - dy);
+    g_input.MotionX = Clamp16(long{g_input.MotionX} + dx);
+    g_input.MotionY =
+        Clamp16(g_input.InvertYSwitch ? long{g_input.MotionY} + dy : long{g_input.MotionY} - dy);
   }
-  const int threshold = std::max<int>(Input().MotionThreshold, 1);
-  if (std::abs(Input().MotionX) > std::abs(Input().MotionY)) {
-    const int q = Input().MotionX / threshold;
+  const int threshold = std::max<int>(g_input.MotionThreshold, 1);
+  if (std::abs(g_input.MotionX) > std::abs(g_input.MotionY)) {
+    const int q = g_input.MotionX / threshold;
     if (q > 0) {
-      Input().MotionX = static_cast<std::int16_t>(Input().MotionX - threshold);
+      g_input.MotionX = static_cast<std::int16_t>(g_input.MotionX - threshold);
       return kKeyCursorRight;
     }
     if (q < 0) {
-      Input().MotionX = static_cast<std::int16_t>(Input().MotionX + threshold);
+      g_input.MotionX = static_cast<std::int16_t>(g_input.MotionX + threshold);
       return kKeyCursorLeft;
     }
     return 0;
   }
-  const int q = Input().MotionY / threshold;
+  const int q = g_input.MotionY / threshold;
   if (q > 0) {
-    Input().MotionY = static_cast<std::int16_t>(Input().MotionY - threshold);
+    g_input.MotionY = static_cast<std::int16_t>(g_input.MotionY - threshold);
     return kKeyCursorUp;
   }
   if (q < 0) {
-    Input().MotionY = static_cast<std::int16_t>(Input().MotionY + threshold);
+    g_input.MotionY = static_cast<std::int16_t>(g_input.MotionY + threshold);
     return kKeyCursorDown;
   }
   return 0;
 }
 
-void ClearMotion() { Input().MotionX = Input().MotionY = 0; }
+void ClearMotion() { g_input.MotionX = g_input.MotionY = 0; }
 
 KeyOrButton WaitForKeyOrButton() {
   for (;;) {
@@ -234,12 +237,12 @@ KeyOrButton WaitForKeyOrButton() {
       host::DirectConsoleInput(scan);
       return {KeyOrButton::Kind::kScanCode, scan};
     }
-    if (Input().MousePresent) {
+    if (g_input.MousePresent) {
       const std::uint8_t buttons = host::MouseButtons();
       for (std::size_t slot = 0; slot < kButtonSlots.size(); ++slot) {
         const bool down = (buttons & kButtonSlots[slot].mask) != 0;
-        if (down == Input().ButtonDown[slot]) continue;
-        Input().ButtonDown[slot] = down;
+        if (down == g_input.ButtonDown[slot]) continue;
+        g_input.ButtonDown[slot] = down;
         if (down) return {KeyOrButton::Kind::kButton, static_cast<std::uint8_t>(slot)};
       }
     }
@@ -251,7 +254,7 @@ std::uint16_t WaitKeyOrButton() { return WaitForKeyOrButton().value; }
 
 void CheckBreak() {
   PollHostInput();
-  if (!Input().BreakRequested) return;
+  if (!g_input.BreakRequested) return;
   ShowError("<<<Control Break>>>");
   AbortToCommandLoop();
 }
@@ -268,25 +271,25 @@ void Delay(std::uint16_t ticks, BreakCheck check) {
 void ResetInput() {
   const bool restores_view = Ui().profile.input_reset_restores_view;
   if (restores_view) RestoreScreenDriver();
-  if (Input().NoMouseSwitch) {
-    Input().MousePresent = false;
+  if (g_input.NoMouseSwitch) {
+    g_input.MousePresent = false;
   } else {
-    Input().MousePresent = host::MouseDriverPresent();
-    if (Input().MousePresent) host::ResetMouse();
+    g_input.MousePresent = host::MouseDriverPresent();
+    if (g_input.MousePresent) host::ResetMouse();
   }
   ClearMotion();
   CallDriver(DriverFunction::kSetNormalMode);
   if (restores_view) Services().SetCursorStep();
-  Input().MotionThreshold = CurrentMotionThreshold();
+  g_input.MotionThreshold = CurrentMotionThreshold();
   Services().ResetMacros();
-  Input().PrintScreenRequested = false;
-  Input().BreakRequested = false;
-  Input().MacroBreakMode = false;
-  Input().TimedWait = false;
-  Input().LeftReleaseIsEnter = false;
-  Input().PlaybackDelay = 0;
-  Input().MacrosEnabled = true;
-  Input().CursorRepeat = kDefaultCursorRepeat;
+  g_input.PrintScreenRequested = false;
+  g_input.BreakRequested = false;
+  g_input.MacroBreakMode = false;
+  g_input.TimedWait = false;
+  g_input.LeftReleaseIsEnter = false;
+  g_input.PlaybackDelay = 0;
+  g_input.MacrosEnabled = true;
+  g_input.CursorRepeat = kDefaultCursorRepeat;
   Services().RefreshMacroPromptsLine();
 }
 

@@ -19,6 +19,10 @@ constexpr int kBoxFrameColour = 4;  // the colour value itself
 constexpr int kTitledBoxTop = 9;
 constexpr int kWorkingLeft = 0, kWorkingTop = 11, kWorkingWidth = 70, kWorkingHeight = 20;
 
+// The boxes' part of the ui context.
+bool& g_box_shown = UiState().BoxShown;
+bool& g_working_shown = UiState().WorkingShown;
+
 std::uint16_t W(int value) { return static_cast<std::uint16_t>(value); }
 
 KeyCode Upper(KeyCode key) {
@@ -35,7 +39,7 @@ void DrawBox(int left, int top, int width, int height) {
   std::uint16_t max_y = 0;
   CallDriverArgs(DriverFunction::kGetScreenExtent, {Pointer(&max_x), Pointer(&max_y)});
   CallDriver(DriverFunction::kSetWindow, {0, 0, max_x, max_y});
-  UiState().BoxShown = true;
+  g_box_shown = true;
   const std::initializer_list<std::uint16_t> area = {W(left), W(top), W(left + width),
                                                      W(top + height)};
   CallDriver(DriverFunction::kSaveScreenRegion, area);
@@ -53,7 +57,7 @@ void DrawBox(int left, int top, int width, int height) {
 void CloseBox() {
   CallDriver(DriverFunction::kRestoreScreenRegion);
   CallDriver(DriverFunction::kRestoreDrawState);
-  UiState().BoxShown = false;
+  g_box_shown = false;
 }
 
 void DrawTextDown(std::string_view text) {
@@ -258,24 +262,24 @@ std::uint8_t AskYes(std::string_view question) {
 }
 
 void ShowWorking() {
-  if (UiState().WorkingShown || !ScreenOutputVisible()) return;
+  if (g_working_shown || !ScreenOutputVisible()) return;
   DrawBox(kWorkingLeft, kWorkingTop, kWorkingWidth, kWorkingHeight);
   DrawTextDown("Working");
-  UiState().WorkingShown = true;
+  g_working_shown = true;
 }
 
 void HideWorking() {
-  if (!UiState().WorkingShown) return;
+  if (!g_working_shown) return;
   CloseBox();
-  UiState().WorkingShown = false;
+  g_working_shown = false;
 }
 
-bool BoxShown() { return UiState().BoxShown; }
-bool WorkingShown() { return UiState().WorkingShown; }
+bool BoxShown() { return g_box_shown; }
+bool WorkingShown() { return g_working_shown; }
 
 void CloseBoxAfterAbort() {
-  if (UiState().BoxShown) CloseBox();
-  UiState().WorkingShown = false;
+  if (g_box_shown) CloseBox();
+  g_working_shown = false;
 }
 
 CommandKeyResult CommandKeys(KeyCode key, std::string_view menu) {
