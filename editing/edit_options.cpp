@@ -1,13 +1,9 @@
 #include "editing/edit_options.h"
 
+#include "editing/editing_context.h"
+
 namespace editing {
-namespace {
 
-EditOptions g_options;
-
-}  // namespace
-
-EditOptions& Options() { return g_options; }
-void ResetOptions() { g_options = {}; }
+EditOptions& Options() { return EditingState().options; }
 
 }  // namespace editing

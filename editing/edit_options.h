@@ -38,6 +38,5 @@ struct EditOptions {
 };
 
 EditOptions& Options();
-void ResetOptions();
 
 }  // namespace editing

@@ -32,7 +32,6 @@ dos::DosStatus NewWorksheet() {
 }
 
 dos::DosStatus OpenFirstWorksheet() {
-  BindWorksheetDrawing();
   const dos::DosStatus status = NewWorksheet();
   if (status != 0) return status;
   ui::ShowPrompt(kUnnamedWorksheet);

@@ -52,6 +52,4 @@ void DrawAllObjects() {
   ui::Ui().ScreenRedrawn = true;
 }
 
-void BindWorksheetDrawing() { view::SetObjectPainter(DrawAllObjects); }
-
 }  // namespace editing

@@ -18,7 +18,4 @@ void DrawObject(worksheet::Position position);
 // redrawn.
 void DrawAllObjects();
 
-// Makes DrawAllObjects the last step of every full redraw of the viewport.
-void BindWorksheetDrawing();
-
 }  // namespace editing

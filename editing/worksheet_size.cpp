@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "editing/edit_options.h"
+#include "editing/editing_context.h"
 #include "view/viewport.h"
 #include "worksheet/object_list.h"
 #include "worksheet/sheet_geometry.h"
@@ -10,9 +11,10 @@
 namespace editing {
 namespace {
 
-SizeTables g_sizes;
+// The editing context's size tables.
+SizeTables& g_sizes = EditingState().sizes;
 // The date last written into the header; empty when invalid.
-std::optional<host::DosDate> g_date_cache;
+std::optional<host::DosDate>& g_date_cache = EditingState().date_cache;
 
 constexpr std::array<std::string_view, 12> kMonths = {
     "January", "February", "March",     "April",   "May",      "June",

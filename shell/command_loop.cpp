@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/keyboard.h"
+#include "shell/program.h"
 #include "ui/command_abort.h"
 #include "ui/host_input.h"
 #include "ui/key_input.h"
@@ -29,12 +30,8 @@ void RunFromKey(ui::KeyCode letter) {
   routine();
 }
 
-void CursorOff() {
-  if (Loop().hooks.cursor_off != nullptr) Loop().hooks.cursor_off();
-}
-void CursorOn() {
-  if (Loop().hooks.cursor_on != nullptr) Loop().hooks.cursor_on();
-}
+void CursorOff() { ui::Services().CursorOff(); }
+void CursorOn() { ui::Services().CursorOn(); }
 
 // Draws one caption text at scale 1 in colour 15: at once, or a character
 // at a time with a short pause after each.
@@ -60,8 +57,7 @@ void DrawCaptionText(const std::string& text, int x, int y, bool one_at_a_time) 
 // A caption typed by a macro: lines up to Enter, ended by a quote mark.
 void Caption(ui::KeyCode opening) {
   CursorOff();
-  const CaptionPlace start =
-      Loop().hooks.caption_place != nullptr ? Loop().hooks.caption_place() : CaptionPlace{};
+  const CaptionPlace start = ui::Services().CaptionStart();
   const bool one_at_a_time = opening == '"';
   int y = start.y;
   std::string line;
@@ -80,11 +76,8 @@ void Caption(ui::KeyCode opening) {
     }
   }
   DrawCaptionText(line, start.x, y, one_at_a_time);
-  if (Loop().hooks.place_cursor != nullptr) {
-    Loop().hooks.place_cursor(
-        static_cast<std::int16_t>(start.x + 8 * static_cast<int>(line.size())),
-        static_cast<std::int16_t>(y));
-  }
+  ui::Services().PlaceCursor(static_cast<std::int16_t>(start.x + 8 * static_cast<int>(line.size())),
+                             static_cast<std::int16_t>(y));
   CursorOn();
 }
 
@@ -112,15 +105,14 @@ void MacroPause() {
 
 void ResetViewForMacro() {
   ui::Input().ShowDuringMacro = true;
-  if (Loop().hooks.reset_view != nullptr) Loop().hooks.reset_view();
+  ui::Services().ResetView();
 }
 
 void AtRestartPoint() {
-  CommandLoopState& loop = Loop();
-  if (loop.hooks.close_open_worksheet_file != nullptr) loop.hooks.close_open_worksheet_file();
+  ui::Services().CloseOpenWorksheetFile();
   ui::ResetInput();
   ui::CloseBoxAfterAbort();
-  if (loop.hooks.redraw_after_abort != nullptr) loop.hooks.redraw_after_abort();
+  ui::Services().RedrawAfterAbort();
   CursorOn();
 }
 
@@ -128,10 +120,7 @@ void AtRestartPoint() {
 
 void NoCommand() { ui::ErrorBell(ui::BellPause::kNone); }
 
-CommandLoopState& Loop() {
-  static CommandLoopState state;
-  return state;
-}
+CommandLoopState& Loop() { return Shell().loop; }
 
 void PrepareCommandLoop(const LoopProgram& program) {
   CommandLoopState& loop = Loop();
@@ -156,10 +145,9 @@ void ShowMainMenu() {
 
 void CommandLoopPass() {
   CommandLoopState& loop = Loop();
-  if (loop.program->refreshes_title_date && !ui::MacroPlaying() &&
-      loop.hooks.worksheet_modified != nullptr && loop.hooks.worksheet_modified() &&
-      loop.hooks.refresh_title_date != nullptr) {
-    loop.hooks.refresh_title_date();
+  ui::ProgramServices& services = ui::Services();
+  if (loop.program->refreshes_title_date && !ui::MacroPlaying() && services.WorksheetModified()) {
+    services.RefreshTitleDate();
   }
   const ui::KeyCode key = ui::GetKey();
   if (key >= 'A' && key <= 'Z') {
@@ -186,18 +174,29 @@ void CommandLoopPass() {
         break;
     }
   }
-  if (loop.hooks.cursor_and_view_keys != nullptr && loop.hooks.cursor_and_view_keys(key)) return;
+  if (services.CursorAndViewKey(key)) return;
   NoCommand();
 }
 
-void RunCommandLoop() {
+void RunCommandLoop(const LoopStart& start) {
+  bool starting = true;
   for (;;) {
     try {
+      if (starting) {
+        if (start.run) start.run();
+        starting = false;
+      }
       if (!Loop().FirstPass) AtRestartPoint();
       Loop().FirstPass = false;
       for (;;) CommandLoopPass();
     } catch (const ui::CommandAbort&) {
-      // Back to the restart point.
+      // Back to the restart point; one interrupting the start recovers
+      // first, and the loop then begins there.
+      if (starting) {
+        starting = false;
+        if (start.recover) start.recover();
+        Loop().FirstPass = false;
+      }
     }
   }
 }

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "ui/key_names.h"
+#include "ui/program_services.h"
 
 namespace shell {
 
@@ -35,48 +37,35 @@ struct LoopProgram {
 };
 
 // A position on the screen in world units at scale 1.
-struct CaptionPlace {
-  std::int16_t x = 10;
-  std::int16_t y = 20;
-};
+using CaptionPlace = ui::CaptionPlace;
 
-// What the loop needs from the view, the worksheet and the title block.
-// Each may stay empty until its subsystem is there.
-struct CommandLoopHooks {
-  // Cursor and view keys; false for keys they do not use.
-  bool (*cursor_and_view_keys)(ui::KeyCode key) = nullptr;
-  bool (*worksheet_modified)() = nullptr;
-  void (*refresh_title_date)() = nullptr;
-  // A worksheet file left open by an interrupted read is closed.
-  void (*close_open_worksheet_file)() = nullptr;
-  // The view recomputed and the screen redrawn after an abort.
-  void (*redraw_after_abort)() = nullptr;
-  void (*cursor_off)() = nullptr;
-  void (*cursor_on)() = nullptr;
-  // Where the cursor shows: ((CursorX - WindowXMin) / Scale + WindowXMin,
-  // (CursorY - WindowYMin) / Scale + WindowYMin).
-  CaptionPlace (*caption_place)() = nullptr;
-  // The cursor put at a caption's end.
-  void (*place_cursor)(std::int16_t x, std::int16_t y) = nullptr;
-  // Scale 1, the cursor at (10, 20), the view recomputed and redrawn.
-  void (*reset_view)() = nullptr;
-};
-
+// What the loop needs from the view, the worksheet and the title block
+// comes through the program's services (ui/program_services.h).
 struct CommandLoopState {
   const LoopProgram* program = nullptr;
   std::array<CommandRoutine, kCommandLetters> CommandTable{};
   bool FirstPass = true;
-  CommandLoopHooks hooks;
 };
 
+// Part of the shell's state (ShellState::loop), reset with it.
 CommandLoopState& Loop();
 
 // Takes the program's table; the Again slot starts as NoCommand.
 void PrepareCommandLoop(const LoopProgram& program);
+
+// What runs once before the first key is read, within the loop's reach:
+// `run`; when an abort interrupts it, `recover`, and then the restart
+// point. Either may be empty.
+struct LoopStart {
+  std::function<void()> run;
+  std::function<void()> recover;
+};
+
 // The restart point and the loop, forever. Aborted commands come back to
 // the restart point, which closes a worksheet file left open, resets the
 // input, puts back a box left on the screen, redraws and shows the cursor.
-[[noreturn]] void RunCommandLoop();
+// This is the one place a CommandAbort is caught.
+[[noreturn]] void RunCommandLoop(const LoopStart& start = {});
 // One key read and acted on.
 void CommandLoopPass();
 // The main menu; a chosen item's command goes into the Again slot and runs.

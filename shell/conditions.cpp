@@ -7,12 +7,11 @@
 #include "dos/dos_services.h"
 #include "dos/number_format.h"
 #include "ui/popup_list.h"
+#include "ui/program_services.h"
 #include "worksheet/object_list.h"
 
 namespace shell {
 namespace {
-
-std::uint32_t (*g_macro_fill)() = nullptr;
 
 // The last `digits` characters of the value in ten right-aligned places.
 std::string LastDigits(std::uint32_t value, std::size_t digits) {
@@ -35,15 +34,12 @@ std::array<std::string, 4> ConditionsLines(const ConditionsValues& values) {
   };
 }
 
-void SetMacroFillSource(std::uint32_t (*fill_bytes)()) { g_macro_fill = fill_bytes; }
-
 ConditionsValues CurrentConditions() {
   const ShellState& shell = Shell();
   ConditionsValues values;
   values.worksheet_bytes = worksheet::List().used;
   values.free_hierarchy_bytes = Less(shell.hierarchy_capacity_bytes, shell.hierarchy_fill);
-  values.free_macro_bytes =
-      Less(shell.macro_capacity_bytes, g_macro_fill != nullptr ? g_macro_fill() : 0);
+  values.free_macro_bytes = Less(shell.macro_capacity_bytes, ui::Services().MacroBufferFill());
   values.free_system_bytes = std::uint32_t{dos::FreeMemory()} * 16;
   return values;
 }

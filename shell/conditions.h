@@ -19,10 +19,6 @@ struct ConditionsValues {
 // The four 35-character report lines.
 std::array<std::string, 4> ConditionsLines(const ConditionsValues& values);
 
-// The bytes the keystroke macros fill in their buffer; until the macros
-// say, none.
-void SetMacroFillSource(std::uint32_t (*fill_bytes)());
-
 ConditionsValues CurrentConditions();
 void ConditionsCommand();
 

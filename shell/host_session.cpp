@@ -22,14 +22,11 @@ void OnScriptEnd() {
   host::TerminateProgram(kScriptEndExitCode);
 }
 
-void OnCloseRequested() { ShutdownAndExit(0); }
-
 }  // namespace
 
 void InstallHostSessionHandlers() {
   host::SetScriptEndHandler(OnScriptEnd);
   host::SetHostInputHandler(host::TakeWindowInput);
-  ui::Ui().hooks.close_requested = OnCloseRequested;
 }
 
 }  // namespace shell

@@ -23,7 +23,7 @@ void ConsoleLine(std::string_view text) {
   dos::WriteLine(dos::kConsoleChannel);
 }
 
-bool IsParsmith() { return Shell().profile->kind == ProgramKind::kParsmith; }
+const ProgramProfile& Profile() { return *Shell().profile; }
 
 // Reads the configuration file into the overlay block, as the overlay would
 // be loaded there. Returns the number of bytes read; `status` is 2 when there
@@ -46,7 +46,7 @@ std::size_t ReadConfigurationFile(std::uint16_t block, dos::DosStatus& status) {
 }
 
 void FailConfigurationLoad(dos::DosStatus status) {
-  if (IsParsmith()) {
+  if (Profile().names_unreadable_configuration) {
     dos::WriteText(dos::kConsoleChannel, "While loading \"");
     dos::WriteText(dos::kConsoleChannel, kConfigurationFile);
     ConsoleLine("\"");
@@ -95,7 +95,7 @@ void SetUpBuffers() {
   if (status != 0) ShutdownAndExit(status);
   shell.macro_capacity_bytes = std::uint32_t{macro_paragraphs} * 16;
 
-  if (!IsParsmith()) {
+  if (Profile().worksheets) {
     const std::uint16_t paragraphs = HierarchyBufferParagraphs(shell.config.HierarchyBufferBytes);
     shell.hierarchy_segment = dos::MemAlloc(paragraphs, status);
     if (status != 0) ShutdownAndExit(status);
@@ -108,7 +108,7 @@ void SetUpBuffers() {
   shell.LibraryDirectory.fill(0);
   shell.LibraryDirectory[0] = static_cast<std::uint8_t>(kHome.size());
   std::memcpy(shell.LibraryDirectory.data() + 1, kHome.data(), kHome.size());
-  if (!IsParsmith()) shell.sheet_tables = DeriveSheetTables(shell.config.SheetSizes);
+  if (Profile().worksheets) shell.sheet_tables = DeriveSheetTables(shell.config.SheetSizes);
 }
 
 void BindDisplayDriver() {
@@ -129,8 +129,7 @@ void BindDisplayDriver() {
   }
   if (record.DriverInterfaceVersion != drivers::kDriverInterfaceVersion ||
       record.Dispatcher == nullptr) {
-    ConsoleLine(IsParsmith() ? "This driver is incompatible with the program"
-                             : "This file is incompatible.");
+    ConsoleLine(Profile().incompatible_driver_message);
     ShutdownAndExit(kIncompatible);
   }
   ui::Drivers().ScreenDriver = record.Dispatcher;
@@ -148,14 +147,12 @@ void LoadConfiguredLibraries() {
 void ReinitialiseDisplay() {
   ShellState& shell = Shell();
   const ui::Painter painter = ui::CurrentPainter();
-  const std::uint16_t max_scale = IsParsmith() ? 1 : 20;
+  const std::uint16_t max_scale = Profile().max_scale;
   std::uint8_t status = 0;
   painter.OpenGraphics(&shell.driver_buffer_segment, max_scale, &status);
   if (status != 0) {
     painter.CloseGraphics();
-    ConsoleLine(IsParsmith()
-                    ? "An unrecoverable memory error has occured inside the display driver."
-                    : "An unrecoverable error has occured inside the display driver.");
+    ConsoleLine(Profile().driver_failure_message);
     ShutdownAndExit(status);
   }
 }
@@ -183,13 +180,13 @@ void Initialise() {
   LoadConfiguration();
   SetUpBuffers();
   BindDisplayDriver();
-  if (!IsParsmith()) LoadConfiguredLibraries();
+  if (Profile().worksheets) LoadConfiguredLibraries();
   ReinitialiseDisplay();
   StartGraphicsScreen();
   // The prompt line keeps the top 10 rows; drawing starts below it.
   ui::CurrentPainter().SetViewportOrigin(0, 10);
   // The schematic editor opens on a new, unnamed worksheet.
-  if (!IsParsmith()) StartWorksheetEditor();
+  if (Profile().starts_worksheet_editor) StartWorksheetEditor();
 }
 
 std::uint16_t PeekConfiguredMemoryKib() {

@@ -1,11 +1,10 @@
 #include "shell/interaction_setup.h"
 
+#include <memory>
+
 #include "shell/command_loop.h"
-#include "shell/command_tables.h"
 #include "shell/host_session.h"
-#include "shell/initialise.h"
-#include "shell/shutdown.h"
-#include "ui/command_abort.h"
+#include "shell/program_services.h"
 #include "ui/interaction.h"
 #include "ui/interrupt_handlers.h"
 #include "ui/key_input.h"
@@ -14,14 +13,12 @@ namespace shell {
 
 void ConnectInteraction() {
   const ShellState& shell = Shell();
-  const bool parsmith = shell.profile->kind == ProgramKind::kParsmith;
-  ui::ResetInteraction(parsmith ? ui::Program::kParsmith : ui::Program::kTresk);
+  ui::ResetInteraction(shell.profile->interaction);
   ui::Input().NoMouseSwitch = shell.command_line.Switch('M');
   ui::Input().InvertYSwitch = shell.command_line.Switch('Y');
-  ui::Ui().hooks.reinitialise_display = ReinitialiseDisplay;
-  SetRemoveHandlers(ui::RemoveHandlers);
+  InstallServices(std::make_unique<ShellServices>());
   InstallHostSessionHandlers();
-  PrepareCommandLoop(parsmith ? ParsmithLoopProgram() : TreskLoopProgram());
+  PrepareCommandLoop(*shell.profile->loop);
 }
 
 void EnterCommandLoop() {
@@ -30,18 +27,16 @@ void EnterCommandLoop() {
   ui.ScreenMaxX = shell.ScreenMaxX;
   ui.ScreenMaxY = shell.ScreenMaxY;
   ui.ColourTable = shell.config.ColourTable;
-  try {
+  LoopStart start;
+  start.run = [redraw = shell.profile->redraws_at_start] {
     ui::StartInput();
-    if (shell.profile->kind == ProgramKind::kParsmith && ui.hooks.redraw_screen != nullptr) {
-      ui.hooks.redraw_screen();
-    }
-  } catch (const ui::CommandAbort&) {
-    // Interrupted before the loop began: the loop starts at its restart
-    // point, which resets the input and redraws.
-    Loop().FirstPass = false;
-    ui::InstallHandlers();
-  }
-  RunCommandLoop();
+    if (redraw) ui::Services().RedrawScreen();
+  };
+  // Interrupted before the first key: the handlers the input start would
+  // have installed, then the loop's restart point resets the input and
+  // redraws.
+  start.recover = [] { ui::InstallHandlers(); };
+  RunCommandLoop(start);
 }
 
 }  // namespace shell

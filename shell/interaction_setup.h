@@ -7,14 +7,15 @@
 
 namespace shell {
 
-// Before Initialise: the program kind, "/M" and "/Y", and the shell's
-// services (ReinitialiseDisplay, handler removal at exit) given to ui.
+// Before Initialise: the program's interaction profile, "/M" and "/Y", and
+// the shell's services (ReinitialiseDisplay, the close button, handler
+// removal at exit) given to ui; the program's command loop prepared.
 void ConnectInteraction();
 
 // After Initialise: the screen extent and ColourTable handed to the
-// dialogues, the input reset and handlers of start-up, then the command loop
-// of the running program. A command abandoned during these steps lands in
-// the loop's restart point.
+// dialogues, then the command loop of the running program, which starts with
+// the input reset and handlers of start-up. A command abandoned during these
+// steps is caught by the loop and lands at its restart point.
 [[noreturn]] void EnterCommandLoop();
 
 }  // namespace shell

@@ -1,19 +1,42 @@
 #include "shell/program.h"
 
+#include "shell/command_tables.h"
+
 namespace shell {
 
 const ProgramProfile kTreskProfile = {
-    ProgramKind::kTresk,
-    "Tresk Schematic Editor  Version 1.00",
-    5684,
-    "Racod\\RacodKMW.MAC",
+    .banner = "Tresk Schematic Editor  Version 1.00",
+    .load_size_paragraphs = 5684,
+    .macro_file = "Racod\\RacodKMW.MAC",
+    .interaction = {.coordinate_room = ui::CoordinateRoom::kByOption,
+                    .coordinate_width = 89,
+                    .input_reset_restores_view = true},
+    .loop = &TreskLoopProgram(),
+    .names_unreadable_configuration = false,
+    .worksheets = true,
+    .max_scale = 20,
+    .incompatible_driver_message = "This file is incompatible.",
+    .driver_failure_message = "An unrecoverable error has occured inside the display driver.",
+    .starts_worksheet_editor = true,
+    .redraws_at_start = false,
 };
 
 const ProgramProfile kParsmithProfile = {
-    ProgramKind::kParsmith,
-    "Parsmith Part Library Editor  Version 1.00",
-    6070,
-    "Racod\\RacodLIB.MAC",
+    .banner = "Parsmith Part Library Editor  Version 1.00",
+    .load_size_paragraphs = 6070,
+    .macro_file = "Racod\\RacodLIB.MAC",
+    .interaction = {.coordinate_room = ui::CoordinateRoom::kAlways,
+                    .coordinate_width = 121,
+                    .input_reset_restores_view = false},
+    .loop = &ParsmithLoopProgram(),
+    .names_unreadable_configuration = true,
+    .worksheets = false,
+    .max_scale = 1,
+    .incompatible_driver_message = "This driver is incompatible with the program",
+    .driver_failure_message =
+        "An unrecoverable memory error has occured inside the display driver.",
+    .starts_worksheet_editor = false,
+    .redraws_at_start = true,
 };
 
 ShellState& Shell() {
@@ -22,8 +45,12 @@ ShellState& Shell() {
 }
 
 void ResetShell(const ProgramProfile& profile) {
-  Shell() = ShellState{};
-  Shell().profile = &profile;
+  ShellState& shell = Shell();
+  if (shell.services != nullptr && &ui::Services() == shell.services.get()) {
+    ui::SetServices(nullptr);
+  }
+  shell = ShellState{};
+  shell.profile = &profile;
 }
 
 }  // namespace shell

@@ -3,22 +3,41 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "shell/command_line.h"
+#include "shell/command_loop.h"
 #include "shell/configuration.h"
+#include "ui/interaction.h"
+#include "ui/program_services.h"
 
 namespace shell {
 
-enum class ProgramKind : std::uint8_t { kTresk, kParsmith };
-
-// The differences between the schematic editor's and the library editor's
-// start-up.
+// Everything in which the schematic editor and the library editor differ,
+// read where it matters instead of asking which program runs.
 struct ProgramProfile {
-  ProgramKind kind;
-  std::string_view banner;                // name and version line
-  std::uint16_t load_size_paragraphs;     // what the program keeps of its block
-  std::string_view macro_file;            // loaded after graphics start
+  std::string_view banner;             // name and version line
+  std::uint16_t load_size_paragraphs;  // what the program keeps of its block
+  std::string_view macro_file;         // loaded after graphics start
+  // The dialogues' and the key reader's differences.
+  ui::InteractionProfile interaction;
+  // The command table, main menu and pause text of the command loop.
+  const LoopProgram* loop;
+  // A configuration file that cannot be read is named on the console
+  // ("While loading ...") before the program ends.
+  bool names_unreadable_configuration;
+  // A hierarchy buffer, the derived sheet tables and the configured part
+  // libraries (the worksheets' needs).
+  bool worksheets;
+  // The largest zoom scale the display driver is opened for.
+  std::uint16_t max_scale;
+  std::string_view incompatible_driver_message;
+  std::string_view driver_failure_message;
+  // Starts on a new, unnamed worksheet in the worksheet editor.
+  bool starts_worksheet_editor;
+  // The screen is redrawn once the input is started, before the first key.
+  bool redraws_at_start;
 };
 
 extern const ProgramProfile kTreskProfile;
@@ -44,10 +63,13 @@ struct ShellState {
   std::uint16_t ScreenMaxY = 0;
   // The home-directory prefix, length-prefixed in a 16-byte field.
   std::array<std::uint8_t, 16> LibraryDirectory{};
+  CommandLoopState loop;
+  // The running program's services, reached through ui::Services().
+  std::unique_ptr<ui::ProgramServices> services;
 };
 
 ShellState& Shell();
-// Forgets everything (between tests).
+// Forgets everything, the command loop and the services too (start, tests).
 void ResetShell(const ProgramProfile& profile);
 
 }  // namespace shell

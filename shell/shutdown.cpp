@@ -4,16 +4,9 @@
 #include "host/machine.h"
 #include "shell/program.h"
 #include "ui/painter.h"
+#include "ui/program_services.h"
 
 namespace shell {
-namespace {
-
-void (*g_remove_handlers)() = nullptr;
-
-}  // namespace
-
-void SetRemoveHandlers(void (*remove_handlers)()) { g_remove_handlers = remove_handlers; }
-
 void ExitProgram(std::uint8_t code) {
   dos::PrintDosError(code);
   host::TerminateProgram(code);
@@ -21,7 +14,7 @@ void ExitProgram(std::uint8_t code) {
 
 void ShutdownAndExit(std::uint8_t code) {
   ui::CurrentPainter().CloseGraphics();
-  if (g_remove_handlers != nullptr) g_remove_handlers();
+  ui::Services().RemoveHandlers();
   if (code != 0) host::RingBell();
   ExitProgram(code);
 }

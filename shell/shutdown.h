@@ -14,7 +14,4 @@ namespace shell {
 // is not 0, then ExitProgram.
 [[noreturn]] void ShutdownAndExit(std::uint8_t code);
 
-// The program's interrupt handlers register their removal here.
-void SetRemoveHandlers(void (*remove_handlers)());
-
 }  // namespace shell

@@ -1,6 +1,6 @@
 // The schematic editor's worksheet, viewport and their commands joined to
-// the shell: the commands of the table, the command loop's hooks, the size
-// tables and colours of the configuration, and the first worksheet.
+// the shell: the commands of the table, the schematic editor's services, the
+// size tables and colours of the configuration, and the first worksheet.
 #pragma once
 
 namespace shell {
@@ -10,10 +10,10 @@ namespace shell {
 // prepared already).
 void RegisterWorksheetCommands();
 
-// Start-up step 18, after the display is on and the prompt line's origin
-// set: the size tables, colours and screen extent handed over, the hooks
-// of the key reader and the command loop joined, and a new unnamed
-// worksheet opened and drawn. Memory for the worksheet that cannot be had
+// At start-up, after the display is on and the prompt line's origin set:
+// the size tables, colours and screen extent handed over, the schematic
+// editor's services (TreskServices) installed in place of the shell's, and
+// a new unnamed worksheet opened and drawn. Memory for the worksheet that cannot be had
 // ends the program with the DOS error.
 void StartWorksheetEditor();
 

@@ -4,7 +4,7 @@
 #include "host/screen/screen.h"
 #include "host/screen/tick_clock.h"
 #include "host/timer.h"
-#include "ui/interaction.h"
+#include "ui/program_services.h"
 
 namespace ui {
 
@@ -12,7 +12,7 @@ void PollHostInput() {
   host::PumpScreen();
   if (host::StopRequested()) {
     host::ClearStopRequest();
-    if (Ui().hooks.close_requested != nullptr) Ui().hooks.close_requested();
+    Services().CloseRequested();
   }
 }
 

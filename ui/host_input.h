@@ -8,7 +8,7 @@ namespace ui {
 
 // The window's events pumped (and taken into the keyboard buffer and the
 // mouse driver by the host input handler); a close request from the window
-// goes to its hook.
+// goes to the program's services.
 void PollHostInput();
 
 // A look at the keyboard: PollHostInput, then one step of the key script

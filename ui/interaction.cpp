@@ -1,19 +1,25 @@
 #include "ui/interaction.h"
 
-#include "ui/key_input.h"
-
 namespace ui {
 
-Interaction& Ui() {
-  static Interaction interaction;
-  return interaction;
+UiContext& UiState() {
+  static UiContext context;
+  return context;
 }
 
-void ResetInteraction(Program program) {
-  Ui() = Interaction{};
-  Ui().program = program;
-  ForgetInputState();
-  SetMacroPlayer(nullptr);
+Interaction& Ui() { return UiState().interaction; }
+
+void ResetInteraction(const InteractionProfile& profile) {
+  UiState() = UiContext{};
+  Ui().profile = profile;
 }
+
+ProgramServices& Services() {
+  static ProgramServices nothing;
+  ProgramServices* services = UiState().services;
+  return services != nullptr ? *services : nothing;
+}
+
+void SetServices(ProgramServices* services) { UiState().services = services; }
 
 }  // namespace ui

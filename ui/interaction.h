@@ -1,19 +1,36 @@
 // What the dialogues and the key reader share with the rest of a program:
-// which program runs, the Set options they read, the screen's extent, and
-// the places where later subsystems plug in (view, hardcopy, Set menu).
-//
-// Every hook may stay empty; the reader and the dialogues then do without
-// (no cursor step to snap, print-screen requests dropped, and so on).
+// how the running program differs from the other one, the Set options they
+// read, the screen's extent, and the input state. What they need from later
+// subsystems (view, hardcopy, Set menu, macros) comes through the program's
+// services (ui/program_services.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "ui/colour_role.h"
+#include "host/keyboard.h"
+#include "ui/key_input.h"
+#include "ui/program_services.h"
 
 namespace ui {
 
-enum class Program : std::uint8_t { kTresk, kParsmith };
+// Where the prompt line leaves room for the coordinate display.
+enum class CoordinateRoom : std::uint8_t {
+  kByOption,  // only while "X,Y Display" is on
+  kAlways,    // the coordinates are always shown
+};
+
+// How the two programs' dialogues and key reader differ; part of the
+// shell's program profile.
+struct InteractionProfile {
+  CoordinateRoom coordinate_room = CoordinateRoom::kByOption;
+  // Pixels the coordinate display takes at the prompt line's right end.
+  std::uint16_t coordinate_width = 89;
+  // The input reset selects the screen driver again and asks the view for
+  // its cursor step.
+  bool input_reset_restores_view = true;
+};
 
 // The Set options the interaction framework reads. The Set command keeps
 // its menu lines and writes these flags.
@@ -23,28 +40,10 @@ struct InteractionOptions {
   bool XYDisplay = false;   // "X,Y Display": the prompt line ends before the coordinates
 };
 
-struct InteractionHooks {
-  // Counts of mouse motion per cursor step, from the zoom scale and the
-  // cursor step. Empty: 8 (scale 1 on the grid).
-  std::uint16_t (*motion_threshold)() = nullptr;
-  // The schematic editor's input reset: cursor step from Stay On Grid, the
-  // cursor snapped to it and drawn.
-  void (*set_cursor_step)() = nullptr;
-  // The Set menu's "Macro Prompts" line rewritten from ShowDuringMacro.
-  void (*refresh_macro_prompts_line)() = nullptr;
-  // Prints the screen for a pending Print Screen request. Empty: the request
-  // is dropped.
-  void (*print_screen)() = nullptr;
-  // Graphics on again after the screen was handed to DOS.
-  void (*reinitialise_display)() = nullptr;
-  // The whole worksheet redrawn without recentring.
-  void (*redraw_screen)() = nullptr;
-  // The window's close button was pressed.
-  void (*close_requested)() = nullptr;
-};
+
 
 struct Interaction {
-  Program program = Program::kTresk;
+  InteractionProfile profile;
   InteractionOptions options;
   // The installation's colours by drawing role (ColourRole).
   ColourTableBytes ColourTable{};
@@ -53,11 +52,24 @@ struct Interaction {
   std::uint16_t ScreenMaxY = 349;
   // Set by every full redraw of the worksheet; CommandKeys reports it.
   bool ScreenRedrawn = false;
-  InteractionHooks hooks;
 };
 
+// The interaction framework's whole state: the shared values, the key
+// reader's state, the boxes on the screen and the program's services.
+struct UiContext {
+  Interaction interaction;
+  InputState input;
+  bool BoxShown = false;      // a list or question box covers part of the screen
+  bool WorkingShown = false;  // the "Working" box is up
+  ProgramServices* services = nullptr;
+  // The vectors the interrupt handlers replaced, put back when they come off.
+  std::array<host::InterruptVector, 3> SavedVectors{};
+};
+
+UiContext& UiState();
 Interaction& Ui();
-// Forgets options, extent and hooks; the input state too (start, tests).
-void ResetInteraction(Program program);
+// Forgets the whole context: options, extent, input, boxes and services
+// (start, tests).
+void ResetInteraction(const InteractionProfile& profile);
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "host/keyboard.h"
 #include "ui/command_abort.h"
+#include "ui/interaction.h"
 #include "ui/key_input.h"
 #include "ui/messages.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr std::array<host::Interrupt, 3> kHooked = {
     host::Interrupt::kCriticalError, host::Interrupt::kControlBreak, host::Interrupt::kPrintScreen};
 
-std::array<host::InterruptVector, 3> g_saved{};
+std::array<host::InterruptVector, 3>& g_saved = UiState().SavedVectors;
 
 void OnControlBreak(void*) { Input().BreakRequested = true; }
 void OnPrintScreen(void*) { Input().PrintScreenRequested = true; }

@@ -12,14 +12,14 @@
 #include "ui/interrupt_handlers.h"
 #include "ui/messages.h"
 #include "ui/painter.h"
+#include "ui/program_services.h"
 
 namespace ui {
 namespace {
 
-InputState g_input;
-const MacroPlayer* g_player = nullptr;
+// The key reader's part of the ui context.
+InputState& g_input = UiState().input;
 
-constexpr std::uint16_t kDefaultMotionThreshold = 8;
 constexpr std::uint16_t kDefaultCursorRepeat = 40;
 constexpr std::size_t kLongestKeyName = 255;
 
@@ -36,14 +36,7 @@ constexpr std::array<ButtonSlot, 3> kButtonSlots = {{
 }};
 constexpr std::size_t kLeftSlot = 1;
 
-std::uint8_t Depth() {
-  return g_player != nullptr && g_player->depth != nullptr ? g_player->depth() : 0;
-}
-
-bool Bound(KeyCode key) {
-  return g_player != nullptr && g_player->bound != nullptr && g_player->start != nullptr &&
-         g_player->bound(key);
-}
+std::uint8_t Depth() { return Services().MacroDepth(); }
 
 std::uint16_t Countdown() { return CurrentPainter().GetTimer(); }
 
@@ -51,15 +44,12 @@ std::int16_t Clamp16(long value) {
   return static_cast<std::int16_t>(std::clamp<long>(value, -32768, 32767));
 }
 
-std::uint16_t CurrentMotionThreshold() {
-  const auto rule = Ui().hooks.motion_threshold;
-  return rule != nullptr ? rule() : kDefaultMotionThreshold;
-}
+std::uint16_t CurrentMotionThreshold() { return Services().MotionThreshold(); }
 
 void ServePrintScreen() {
   if (!g_input.PrintScreenRequested) return;
   g_input.PrintScreenRequested = false;
-  if (Ui().hooks.print_screen != nullptr) Ui().hooks.print_screen();
+  Services().PrintScreen();
 }
 
 // A button slot whose state changed: the key it gives, or 0. When several
@@ -81,11 +71,7 @@ KeyCode ButtonKey() {
 // The MACROEND key. Without a capture running (and without macros at all)
 // it is a mistake the user is told about; either way the command ends.
 void EndCapture() {
-  if (g_player != nullptr && g_player->end_capture != nullptr) {
-    g_player->end_capture();
-  } else {
-    ShowError("<<<MACRO CAPTURE NOT RUNNING>>>");
-  }
+  if (!Services().EndCapture()) ShowError("<<<MACRO CAPTURE NOT RUNNING>>>");
   AbortToCommandLoop();
 }
 
@@ -129,11 +115,8 @@ void AbortOnBreak() {
 
 InputState& Input() { return g_input; }
 
-void SetMacroPlayer(const MacroPlayer* player) { g_player = player; }
 bool MacroPlaying() { return Depth() > 0; }
-bool MacroCapturing() {
-  return g_player != nullptr && g_player->capturing != nullptr && g_player->capturing();
-}
+bool MacroCapturing() { return Services().MacroCapturing(); }
 
 KeyCode KeyOfNameIndex(std::size_t index) {
   if (index == kKeyCtrlC || index == kKeyBackspace || index == kKeyEnter || index == kKeyEsc) {
@@ -151,7 +134,7 @@ KeyCode GetKeyRaw() {
       CheckBreak();
       ServePrintScreen();
       const std::uint8_t depth = Depth();
-      const MacroItem item = g_player->next_item();
+      const MacroItem item = Services().NextMacroItem();
       if (item.kind == MacroItemKind::kNothing) continue;
       key = item.kind == MacroItemKind::kNameStart ? ReadMacroKeyName(depth) : item.key;
       from_macro = true;
@@ -190,7 +173,7 @@ KeyCode GetKeyRaw() {
         if (key == kKeyEnter) g_input.MacroBreakMode = false;
         return key;
       }
-      if (MacroCapturing() && g_player->capture != nullptr) g_player->capture(key);
+      if (MacroCapturing()) Services().CaptureKey(key);
     }
     if (key >= kKeyExtended) {
       if (key == kKeyMacroBreak) {
@@ -198,9 +181,9 @@ KeyCode GetKeyRaw() {
         if (!MacroPlaying()) ErrorBell(BellPause::kNone);
         continue;
       }
-      if (g_input.MacrosEnabled && Bound(key)) {
+      if (g_input.MacrosEnabled && Services().MacroBound(key)) {
         if (Depth() < kMaxMacroDepth) {
-          g_player->start(key);
+          Services().StartMacro(key);
           host::SetBreakChecking(true);
           continue;
         }
@@ -294,8 +277,8 @@ void Delay(std::uint16_t ticks, BreakCheck check) {
 }
 
 void ResetInput() {
-  const bool tresk = Ui().program == Program::kTresk;
-  if (tresk) RestoreScreenDriver();
+  const bool restores_view = Ui().profile.input_reset_restores_view;
+  if (restores_view) RestoreScreenDriver();
   if (g_input.NoMouseSwitch) {
     g_input.MousePresent = false;
   } else {
@@ -304,9 +287,9 @@ void ResetInput() {
   }
   ClearMotion();
   CurrentPainter().SetNormalMode();
-  if (tresk && Ui().hooks.set_cursor_step != nullptr) Ui().hooks.set_cursor_step();
+  if (restores_view) Services().SetCursorStep();
   g_input.MotionThreshold = CurrentMotionThreshold();
-  if (g_player != nullptr && g_player->reset != nullptr) g_player->reset();
+  Services().ResetMacros();
   g_input.PrintScreenRequested = false;
   g_input.BreakRequested = false;
   g_input.MacroBreakMode = false;
@@ -315,14 +298,12 @@ void ResetInput() {
   g_input.PlaybackDelay = 0;
   g_input.MacrosEnabled = true;
   g_input.CursorRepeat = kDefaultCursorRepeat;
-  if (Ui().hooks.refresh_macro_prompts_line != nullptr) Ui().hooks.refresh_macro_prompts_line();
+  Services().RefreshMacroPromptsLine();
 }
 
 void StartInput() {
   ResetInput();
   InstallHandlers();
 }
-
-void ForgetInputState() { g_input = InputState{}; }
 
 }  // namespace ui

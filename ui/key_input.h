@@ -2,10 +2,11 @@
 // buttons and the mouse motion merged into one stream of key codes, with the
 // Control-Break and Print Screen requests, timed waits and the input reset.
 //
-// Keystroke macros plug in through `MacroPlayer`: the reader asks it for the
-// next item of a playing macro, hands it every keyboard key for capture, and
-// asks it whether a key has a macro bound to it. Without a player no macro
-// ever plays and nothing is captured.
+// Keystroke macros plug in through the program's services
+// (ui/program_services.h): the reader asks them for the next item of a
+// playing macro, hands them every keyboard key for capture, and asks them
+// whether a key has a macro bound to it. A program without macros never
+// plays one and captures nothing.
 #pragma once
 
 #include <array>
@@ -60,22 +61,6 @@ struct MacroItem {
   KeyCode key = 0;
 };
 
-struct MacroPlayer {
-  std::uint8_t (*depth)() = nullptr;     // MacroDepth, 0 when nothing plays
-  MacroItem (*next_item)() = nullptr;    // NextMacroItem; only while playing
-  bool (*bound)(KeyCode key) = nullptr;  // a macro is bound to the key
-  void (*start)(KeyCode key) = nullptr;  // plays the key's macro one level deeper
-  bool (*capturing)() = nullptr;
-  void (*capture)(KeyCode key) = nullptr;  // CaptureKey
-  // The MACROEND key: ends a capture (or says that none runs); the reader
-  // then abandons the current command.
-  void (*end_capture)() = nullptr;
-  // The input reset: playback stopped, a half-captured macro discarded.
-  void (*reset)() = nullptr;
-};
-
-// Plugs keystroke macros in; nullptr for none.
-void SetMacroPlayer(const MacroPlayer* player);
 bool MacroPlaying();
 bool MacroCapturing();
 
@@ -114,8 +99,5 @@ void StartInput();
 
 // The key code of a KeyNameTable index.
 KeyCode KeyOfNameIndex(std::size_t index);
-
-// Forgets the whole input state (start, tests).
-void ForgetInputState();
 
 }  // namespace ui

@@ -18,8 +18,9 @@ constexpr std::uint8_t kBoxFrameColour = 4;  // the colour value itself
 constexpr int kTitledBoxTop = 9;
 constexpr int kWorkingLeft = 0, kWorkingTop = 11, kWorkingWidth = 70, kWorkingHeight = 20;
 
-bool g_box_shown = false;
-bool g_working_shown = false;
+// The boxes' part of the ui context.
+bool& g_box_shown = UiState().BoxShown;
+bool& g_working_shown = UiState().WorkingShown;
 
 KeyCode Upper(KeyCode key) {
   return key >= 'a' && key <= 'z' ? static_cast<KeyCode>(key - 'a' + 'A') : key;
@@ -307,27 +308,17 @@ void CloseBoxAfterAbort() {
   g_working_shown = false;
 }
 
-CommonCommandKeys& CommandKeyTable() {
-  static CommonCommandKeys table;
-  return table;
-}
-
 CommandKeyResult CommandKeys(KeyCode key, std::string_view menu) {
-  const CommonCommandKeys& table = CommandKeyTable();
+  ProgramServices& services = Services();
   CommandKeyResult result;
   Ui().ScreenRedrawn = false;
-  if (table.cursor_keys != nullptr && table.cursor_keys(key)) {
+  if (services.CommandCursorKey(key)) {
     result.handled = true;
-  } else {
-    for (const CommonCommandKeys::Letter& letter : table.letters) {
-      if (letter.command == nullptr || letter.key != key) continue;
-      letter.command();
-      ShowPrompt(menu);
-      result.handled = true;
-      break;
-    }
+  } else if (services.CommonCommand(key)) {
+    ShowPrompt(menu);
+    result.handled = true;
   }
-  if (table.refresh_coordinates != nullptr) table.refresh_coordinates();
+  services.RefreshCoordinates();
   result.redrawn = Ui().ScreenRedrawn;
   return result;
 }

@@ -66,18 +66,9 @@ bool WorkingShown();
 void CloseBoxAfterAbort();
 
 // The keys every command that shows a menu string accepts besides its own:
-// the cursor and view keys, then the program's common commands by letter.
-struct CommonCommandKeys {
-  bool (*cursor_keys)(KeyCode key) = nullptr;
-  struct Letter {
-    KeyCode key = 0;
-    void (*command)() = nullptr;
-  };
-  std::array<Letter, 4> letters{};
-  void (*refresh_coordinates)() = nullptr;
-};
-CommonCommandKeys& CommandKeyTable();
-
+// the program's cursor and view keys, then its common commands by letter
+// (the menu string shown again after one), then the coordinate display
+// refreshed; all three through the program's services.
 struct CommandKeyResult {
   bool handled = false;
   bool redrawn = false;  // the worksheet was redrawn meanwhile

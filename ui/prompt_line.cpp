@@ -140,8 +140,9 @@ bool ScreenOutputVisible() { return Input().ShowDuringMacro || !MacroPlaying(); 
 
 int PromptLineRight() {
   const int max_x = Ui().ScreenMaxX;
-  if (Ui().program == Program::kParsmith) return max_x - 121;
-  return Ui().options.XYDisplay ? max_x - 89 : max_x;
+  const InteractionProfile& profile = Ui().profile;
+  const bool room = profile.coordinate_room == CoordinateRoom::kAlways || Ui().options.XYDisplay;
+  return room ? max_x - profile.coordinate_width : max_x;
 }
 
 void PreparePromptLine() {

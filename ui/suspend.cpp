@@ -24,6 +24,7 @@
 #include "ui/key_input.h"
 #include "ui/messages.h"
 #include "ui/painter.h"
+#include "ui/program_services.h"
 
 extern char** environ;
 
@@ -269,9 +270,9 @@ void RunCommandInterpreter(std::string_view tail) {
     break;
   }
 
-  if (Ui().hooks.reinitialise_display != nullptr) Ui().hooks.reinitialise_display();
+  Services().ReinitialiseDisplay();
   InstallHandlers();
-  if (Ui().hooks.redraw_screen != nullptr) Ui().hooks.redraw_screen();
+  Services().RedrawScreen();
   if (block.obtained) {
     dos::DosStatus status = 0;
     dos::MemFree(block.segment, status);

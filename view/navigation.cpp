@@ -6,14 +6,16 @@
 #include "ui/messages.h"
 #include "ui/popup_list.h"
 #include "ui/prompt_line.h"
+#include "view/view_context.h"
 #include "view/viewport.h"
 #include "worksheet/sheet_geometry.h"
 
 namespace view {
 namespace {
 
-std::array<Tag, kTagCount> g_tags{};
-FindState g_find;
+// The navigation's part of the view context.
+std::array<Tag, kTagCount>& g_tags = ViewState().tags;
+FindState& g_find = ViewState().find;
 
 constexpr std::array<std::string_view, 8> kTagItems = {"A tag", "B tag", "C tag", "D tag",
                                                        "E tag", "F tag", "G tag", "H tag"};
@@ -50,7 +52,7 @@ void JumpToTag(const CursorTarget& target, std::size_t index) {
   if (*target.x == tag.x && *target.y == tag.y) return;
   *target.x = tag.x;
   *target.y = tag.y;
-  target.bring_into_view();
+  target.BringIntoView();
 }
 
 void JumpToZone(const CursorTarget& target) {
@@ -63,10 +65,10 @@ void JumpToZone(const CursorTarget& target) {
   const std::uint16_t digit = ui::PopupList(kDigits, ui::LetterSelect::kOn, title);
   if (digit == 0 || digit > kDigits.size()) return;
   const worksheet::SheetGeometry& sheet = worksheet::CurrentSheet();
-  const ZonePoint point = ZoneCentre(letter, digit, sheet.MaxX, sheet.MaxY, target.distance_unit());
+  const ZonePoint point = ZoneCentre(letter, digit, sheet.MaxX, sheet.MaxY, target.DistanceUnit());
   *target.x = static_cast<std::int16_t>(point.x);
   *target.y = static_cast<std::int16_t>(point.y);
-  target.bring_into_view();
+  target.BringIntoView();
 }
 
 void JumpByDistance(const CursorTarget& target, bool along_x) {
@@ -75,7 +77,7 @@ void JumpByDistance(const CursorTarget& target, bool along_x) {
   for (;;) {
     ui::AskText(prompt, answer);
     const JumpDistance distance =
-        ParseJumpDistance(answer.Text(), target.distance_unit(), target.unsigned_is_position);
+        ParseJumpDistance(answer.Text(), target.DistanceUnit(), target.unsigned_is_position);
     if (distance.kind == JumpDistance::Kind::kInvalid) {
       ui::ErrorBell(ui::BellPause::kNone);
       continue;
@@ -86,14 +88,12 @@ void JumpByDistance(const CursorTarget& target, bool along_x) {
                                      ? distance.amount
                                      : coordinate + distance.amount;
       coordinate = ClampToWord(moved);
-      target.bring_into_view();
+      target.BringIntoView();
     }
     ui::ClearPrompt();
     return;
   }
 }
-
-std::uint16_t SchematicStep() { return View().CursorStep; }
 
 // Is `position` the start of a record of the list (and not past its end)?
 bool IsRecordStart(worksheet::Position position) {
@@ -120,16 +120,17 @@ std::optional<worksheet::Position> SearchFrom(worksheet::Position from, std::str
 std::array<Tag, kTagCount>& Tags() { return g_tags; }
 FindState& Finder() { return g_find; }
 
-CursorTarget SchematicCursor() {
-  CursorTarget target;
-  target.x = &View().CursorX;
-  target.y = &View().CursorY;
-  target.distance_unit = SchematicStep;
-  target.unsigned_is_position = false;
-  target.zones = true;
-  target.bring_into_view = EnsureCursorVisible;
-  return target;
+SchematicCursorTarget::SchematicCursorTarget() {
+  x = &View().CursorX;
+  y = &View().CursorY;
+  unsigned_is_position = false;
+  zones = true;
 }
+
+std::uint16_t SchematicCursorTarget::DistanceUnit() const { return View().CursorStep; }
+void SchematicCursorTarget::BringIntoView() const { EnsureCursorVisible(); }
+
+SchematicCursorTarget SchematicCursor() { return {}; }
 
 JumpDistance ParseJumpDistance(std::string_view answer, std::uint16_t unit,
                                bool unsigned_is_position) {
@@ -238,21 +239,21 @@ bool ObjectMatches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
 }
 
 void FindCommand() {
-  ui::TextBuffer answer;
-  answer.Assign(g_find.FindText.Text());
-  ui::EditText("Find?", answer);
-  if (answer.Length() == 0) {
+  // The remembered text is edited where it is kept, so an empty answer
+  // (Esc, or everything rubbed out) leaves it empty.
+  const std::string previous(g_find.FindText.Text());
+  ui::EditText("Find?", g_find.FindText);
+  if (g_find.FindText.Length() == 0) {
     ui::ClearPrompt();
     return;
   }
+  const std::string_view text = g_find.FindText.Text();
   worksheet::ListState& flags = worksheet::ListFlags();
   worksheet::Position start = g_find.FindPosition;
-  if (answer.Text() != g_find.FindText.Text() || flags.ListChanged || !IsRecordStart(start)) {
+  if (text != previous || flags.ListChanged || !IsRecordStart(start)) {
     start = worksheet::kHeaderPosition;
   }
   flags.ListChanged = false;
-  g_find.FindText.Assign(answer.Text());
-  const std::string_view text = g_find.FindText.Text();
 
   std::optional<worksheet::Position> found = SearchFrom(start, text);
   if (!found) found = SearchFrom(worksheet::kHeaderPosition, text);  // wraps once
@@ -267,11 +268,6 @@ void FindCommand() {
   EnsureCursorVisible();
   g_find.FindPosition = worksheet::NextObject(*found);
   ui::ClearPrompt();
-}
-
-void ResetNavigation() {
-  g_tags = {};
-  g_find = {};
 }
 
 }  // namespace view

@@ -25,22 +25,37 @@ inline constexpr std::size_t kTagCount = 8;  // A to H
 // Not stored with a worksheet; they survive loading another one.
 std::array<Tag, kTagCount>& Tags();
 
-// A cursor that Tag and Jump move.
-struct CursorTarget {
-  std::int16_t* x = nullptr;
-  std::int16_t* y = nullptr;
+// A cursor that Tag and Jump move, handed to them by the program whose
+// cursor it is.
+class CursorTarget {
+ public:
+  virtual ~CursorTarget() = default;
+
   // What one unit of a typed distance is worth: the cursor step in the
   // schematic editor, the zoom scale in the library editor.
-  std::uint16_t (*distance_unit)() = nullptr;
+  virtual std::uint16_t DistanceUnit() const { return 1; }
+  // After the cursor was moved.
+  virtual void BringIntoView() const {}
+
+  std::int16_t* x = nullptr;
+  std::int16_t* y = nullptr;
   // A typed distance without a sign is a position (library editor) rather
   // than a move to the right or down (schematic editor).
   bool unsigned_is_position = false;
   // The Jump list offers "Reference" (the drawing zones of a worksheet).
   bool zones = false;
-  void (*bring_into_view)() = nullptr;
 };
 
-CursorTarget SchematicCursor();
+// The viewport's cursor: the cursor step as the unit, signed moves, the
+// drawing zones, and EnsureCursorVisible.
+class SchematicCursorTarget : public CursorTarget {
+ public:
+  SchematicCursorTarget();
+  std::uint16_t DistanceUnit() const override;
+  void BringIntoView() const override;
+};
+
+SchematicCursorTarget SchematicCursor();
 
 // A typed jump distance, trimmed and upper-cased first.
 struct JumpDistance {
@@ -72,8 +87,9 @@ void JumpCommand();  // the schematic editor's
 // --- Find ------------------------------------------------------------------
 
 struct FindState {
-  // The last search text (at most 125 characters), offered for editing by
-  // the next search; an empty answer leaves it as it was.
+  // The last search text (at most 125 characters), edited in place by the
+  // next search; an empty answer leaves it empty, so the text typed next
+  // time is a new search from the top.
   ui::TextBuffer FindText;
   worksheet::Position FindPosition = 0;
 };
@@ -85,8 +101,5 @@ bool ObjectMatches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
                    std::string_view text);
 
 void FindCommand();
-
-// Forgets tags and the search (tests).
-void ResetNavigation();
 
 }  // namespace view

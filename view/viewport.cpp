@@ -6,16 +6,18 @@
 #include "ui/interaction.h"
 #include "ui/key_input.h"
 #include "ui/painter.h"
+#include "ui/program_services.h"
 #include "ui/prompt_line.h"
 #include "view/grid_references.h"
+#include "view/view_context.h"
 #include "worksheet/sheet_geometry.h"
 
 namespace view {
 namespace {
 
-Viewport g_view;
-ViewOptions g_options;
-ObjectPainter g_painter = nullptr;
+// The viewport's part of the view context.
+Viewport& g_view = ViewState().view;
+ViewOptions& g_options = ViewState().options;
 
 // A macro plays with screen output off: the cursor moves, nothing is drawn.
 bool Hidden() { return !ui::ScreenOutputVisible(); }
@@ -83,7 +85,6 @@ bool IsCursorKey(ui::KeyCode key) { return key >= ui::kKeyCursorDown && key <= u
 
 Viewport& View() { return g_view; }
 ViewOptions& Options() { return g_options; }
-void SetObjectPainter(ObjectPainter painter) { g_painter = painter; }
 
 std::int32_t Snap(std::int32_t value, std::uint16_t step) {
   if (step <= 1) return value;
@@ -199,8 +200,11 @@ void RefitWindow() {
   const worksheet::SheetGeometry& sheet = worksheet::CurrentSheet();
   const auto refit = [&view](std::int16_t& min, std::int16_t& max, std::int16_t cursor,
                              std::int32_t extent, std::int32_t pixels) {
+    // An axis that showed the sheet's far edge (and not its near one) keeps
+    // showing it; otherwise the window keeps its near side.
+    const bool at_far_edge = max >= extent && min > 0;
     WindowSpan span{min, Snap(min + (pixels - 10) * view.Scale, view.CursorStep)};
-    if (span.max > extent) {
+    if (at_far_edge || span.max > extent) {
       span.max = extent;
       if (span.min > 0) {
         span.min = std::max(0, Snap(extent - (pixels - 10) * view.Scale, view.CursorStep));
@@ -257,9 +261,7 @@ void RedrawWorksheet() {
     painter.SetColour(ui::ColourRole::kGridDots);
     painter.DrawGrid(ui::Wrap16(10 * view.Scale));
   }
-  if (g_painter != nullptr) {
-    g_painter();
-  } else {
+  if (!ui::Services().DrawObjects()) {
     ShowCursorAtPosition();
     ui::Ui().ScreenRedrawn = true;
   }
@@ -300,12 +302,6 @@ void CursorOn() { ui::CurrentPainter().ShowCursor(true, g_view.CursorX, g_view.C
 
 void ShowCursorAtPosition() {
   ui::CurrentPainter().ShowCursor(g_view.CursorShown, g_view.CursorX, g_view.CursorY);
-}
-
-void ResetViewport() {
-  g_view = {};
-  g_options = {};
-  g_painter = nullptr;
 }
 
 }  // namespace view

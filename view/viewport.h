@@ -51,10 +51,9 @@ struct Viewport {
 Viewport& View();
 ViewOptions& Options();
 
-// The drawing of every worksheet object (and then the cursor) at the end
-// of a full redraw; the rendering installs it.
-using ObjectPainter = void (*)();
-void SetObjectPainter(ObjectPainter painter);
+// A full redraw ends with the program's drawing of every worksheet object
+// and then the cursor (ui::Services().DrawObjects()); without one, with the
+// cursor alone.
 
 // --- arithmetic --------------------------------------------------------
 
@@ -89,9 +88,11 @@ bool MoveCursorKey(ui::KeyCode key);
 void RecomputeView(bool horizontal, bool vertical);
 void EnsureCursorVisible();
 // After the drawing area changed size (grid references turned on or off):
-// the window keeps its top-left corner and takes the new span, an axis on
-// which the cursor would fall outside is recentred, and the screen is
-// redrawn. Nothing is then drawn beyond the screen's edges.
+// along each axis the window keeps its near side and takes the new span,
+// except that an axis that showed the sheet's far edge (right or bottom,
+// but not also the near one) keeps ending there; an axis on which the
+// cursor would fall outside is recentred, and the screen is redrawn.
+// Nothing is then drawn beyond the screen's edges.
 void RefitWindow();
 void RedrawWorksheet();
 void ShowCoordinates();
@@ -102,7 +103,7 @@ void CursorOn();
 // ShowCursor with CursorShown: moves keep a cursor hidden by a command.
 void ShowCursorAtPosition();
 
-// Puts everything back to the start-up values (tests).
-void ResetViewport();
+// The viewport's state lives in the view context (view/view_context.h),
+// which ResetViewContext puts back to the start-up values.
 
 }  // namespace view

@@ -195,6 +195,45 @@ TEST_F(SetTest, GridReferencesRefitTheWindowToTheSmallerArea) {
   EXPECT_EQ(view::View().WindowXMax, 920);
 }
 
+TEST_F(SetTest, GridReferencesKeepAViewOnTheSheetsFarEdgeThere) {
+  // Sheet A is 1000 x 750. With the border the window is 609 x 309 units
+  // instead of 629 x 329, snapped to the grid of 10.
+  struct Case {
+    const char* name;
+    std::int16_t cursor_x, cursor_y;
+    std::int16_t x_min, x_max, y_min, y_max;  // before the switch
+    std::int16_t on_x_min, on_x_max, on_y_min, on_y_max;
+  };
+  const Case cases[] = {
+      {"right and bottom edges", 700, 600, 380, 1000, 430, 750, 390, 1000, 440, 750},
+      {"right edge, top", 700, 100, 380, 1000, 0, 320, 390, 1000, 0, 300},
+      {"left edge, bottom", 100, 600, 0, 620, 430, 750, 0, 600, 440, 750},
+  };
+  for (const Case& c : cases) {
+    view::Options().GridReferences = false;
+    view::View().CursorX = c.cursor_x;
+    view::View().CursorY = c.cursor_y;
+    view::RecomputeView(true, true);
+    ASSERT_EQ(view::View().WindowXMin, c.x_min) << c.name;
+    ASSERT_EQ(view::View().WindowXMax, c.x_max) << c.name;
+    ASSERT_EQ(view::View().WindowYMin, c.y_min) << c.name;
+    ASSERT_EQ(view::View().WindowYMax, c.y_max) << c.name;
+    Set("GGY");
+    EXPECT_EQ(view::View().WindowXMin, c.on_x_min) << c.name;
+    EXPECT_EQ(view::View().WindowXMax, c.on_x_max) << c.name;
+    EXPECT_EQ(view::View().WindowYMin, c.on_y_min) << c.name;
+    EXPECT_EQ(view::View().WindowYMax, c.on_y_max) << c.name;
+    EXPECT_EQ(view::View().CursorX, c.cursor_x) << c.name;  // the cursor stays put
+    EXPECT_EQ(view::View().CursorY, c.cursor_y) << c.name;
+  }
+  // And off again at the far edges: the larger window still ends there.
+  Set("GGN");
+  EXPECT_EQ(view::View().WindowXMin, 0);
+  EXPECT_EQ(view::View().WindowXMax, 620);
+  EXPECT_EQ(view::View().WindowYMin, 420);
+  EXPECT_EQ(view::View().WindowYMax, 750);
+}
+
 TEST_F(SetTest, RepeatParameters) {
   Set("RX-1000{ENTER}");
   EXPECT_EQ(editing::Options().XRepeatStep, -1000);
@@ -308,7 +347,10 @@ TEST(ConditionsReport, FourLinesOf35Characters) {
 
 class ConditionsTest : public StageTest {};
 
-std::uint32_t HundredBytesOfMacros() { return 100; }
+// The keystroke macros' side of the program: 100 bytes of macros held.
+struct HundredBytesOfMacros : ui::ProgramServices {
+  std::uint32_t MacroBufferFill() override { return 100; }
+};
 
 TEST_F(ConditionsTest, TheValuesOfTheRunningProgram) {
   StartNewWorksheet();
@@ -316,14 +358,15 @@ TEST_F(ConditionsTest, TheValuesOfTheRunningProgram) {
   shell::Shell().hierarchy_capacity_bytes = 2048;
   shell::Shell().hierarchy_fill = 8;
   shell::Shell().macro_capacity_bytes = 16384;
-  shell::SetMacroFillSource(HundredBytesOfMacros);
+  HundredBytesOfMacros macros;
+  ui::SetServices(&macros);
   Add(ObjectKind::kJunction, JunctionData(1, 1));
   const shell::ConditionsValues values = shell::CurrentConditions();
   EXPECT_EQ(values.worksheet_bytes, 348u);
   EXPECT_EQ(values.free_hierarchy_bytes, 2040u);
   EXPECT_EQ(values.free_macro_bytes, 16284u);
   EXPECT_EQ(values.free_system_bytes, std::uint32_t{host::ArenaLargestFree()} * 16);
-  shell::SetMacroFillSource(nullptr);
+  ui::SetServices(nullptr);
 
   // A list without letter selection, titled "Conditions": a letter rings.
   Script("W{ENTER}");

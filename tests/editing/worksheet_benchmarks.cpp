@@ -18,13 +18,14 @@
 #include "drivers/common/dispatcher.h"
 #include "drivers/ega/ega_driver.h"
 #include "editing/edit_options.h"
-#include "editing/editor_connection.h"
 #include "editing/new_worksheet.h"
 #include "editing/worksheet_size.h"
 #include "host/ega/ega_adapter.h"
 #include "host/memory_arena.h"
 #include "host/timer.h"
 #include "shell/driver_loading.h"
+#include "shell/program.h"
+#include "shell/program_services.h"
 #include "ui/interaction.h"
 #include "ui/painter.h"
 #include "view/viewport.h"
@@ -55,7 +56,7 @@ void Boot() {
   host::InstallEgaAdapter();
   host::SetTickVector({});
   g_driver = std::make_unique<drivers::ega::EgaDriver>(shell::DriverHostServices(0));
-  ui::ResetInteraction(ui::Program::kTresk);
+  ui::ResetInteraction(shell::kTreskProfile.interaction);
   ui::Drivers() = ui::DriverSlots{};
   ui::Drivers().ScreenDriver = EgaDispatch;
   ui::SelectScreenDriver();
@@ -70,7 +71,7 @@ void Boot() {
   for (std::size_t row = 2; row < editing::kDimensionRows; ++row) {
     sizes.Dimensions[row].fill(row == 2 ? 100 : 1);
   }
-  editing::ConnectWorksheetEditor();
+  shell::InstallServices(std::make_unique<shell::TreskServices>());
 }
 
 std::vector<std::uint8_t> Data(std::initializer_list<int> words, std::string_view text = {},

@@ -38,38 +38,38 @@ shell::LoopProgram TestProgram() {
   return program;
 }
 
-struct HookLog {
+// The view, worksheet and title block as the loop sees them: every call
+// written down.
+struct LoopServices : ui::ProgramServices {
   std::string calls;
   bool modified = false;
   std::vector<ui::KeyCode> cursor_keys;
+
+  bool CursorAndViewKey(ui::KeyCode key) override {
+    cursor_keys.push_back(key);
+    return false;
+  }
+  void CloseOpenWorksheetFile() override { calls += "close "; }
+  void RedrawAfterAbort() override { calls += "redraw "; }
+  void CursorOff() override { calls += "off "; }
+  void CursorOn() override { calls += "on "; }
+  ui::CaptionPlace CaptionStart() override { return {100, 50}; }
+  void PlaceCursor(std::int16_t x, std::int16_t y) override {
+    calls += "cursor " + std::to_string(x) + "," + std::to_string(y) + " ";
+  }
+  void ResetView() override { calls += "view "; }
+  bool WorksheetModified() override { return modified; }
+  void RefreshTitleDate() override { calls += "date "; }
 };
-HookLog g_hooks;
 
 class CommandLoop : public testing_support::InteractionTest {
  protected:
   void SetUp() override {
     InteractionTest::SetUp();
     g_ran.clear();
-    g_hooks = HookLog{};
     program_ = TestProgram();
     shell::PrepareCommandLoop(program_);
-    shell::CommandLoopHooks& hooks = shell::Loop().hooks;
-    hooks = shell::CommandLoopHooks{};
-    hooks.cursor_and_view_keys = [](ui::KeyCode key) {
-      g_hooks.cursor_keys.push_back(key);
-      return false;
-    };
-    hooks.close_open_worksheet_file = [] { g_hooks.calls += "close "; };
-    hooks.redraw_after_abort = [] { g_hooks.calls += "redraw "; };
-    hooks.cursor_off = [] { g_hooks.calls += "off "; };
-    hooks.cursor_on = [] { g_hooks.calls += "on "; };
-    hooks.caption_place = [] { return shell::CaptionPlace{100, 50}; };
-    hooks.place_cursor = [](std::int16_t x, std::int16_t y) {
-      g_hooks.calls += "cursor " + std::to_string(x) + "," + std::to_string(y) + " ";
-    };
-    hooks.reset_view = [] { g_hooks.calls += "view "; };
-    hooks.worksheet_modified = [] { return g_hooks.modified; };
-    hooks.refresh_title_date = [] { g_hooks.calls += "date "; };
+    player.others = &g_hooks;
   }
 
   // Runs the loop until the script is used up.
@@ -78,6 +78,7 @@ class CommandLoop : public testing_support::InteractionTest {
   shell::CommandRoutine AgainSlot() const { return shell::Loop().CommandTable[0]; }
 
   shell::LoopProgram program_;
+  LoopServices g_hooks;
 };
 
 TEST_F(CommandLoop, TheAgainSlot) {
@@ -176,6 +177,33 @@ TEST_F(CommandLoop, AnAbandonedCommandComesBackToTheRestartPoint) {
   EXPECT_FALSE(ui::BoxShown());
   EXPECT_EQ(driver.Count(DriverFunction::kRestoreScreenRegion), 1u);
   EXPECT_EQ(AgainSlot(), Zoom);
+}
+
+TEST_F(CommandLoop, AnAbortWhileTheLoopStartsLandsAtTheRestartPoint) {
+  struct Case {
+    const char* name;
+    bool abort;
+    const char* steps;  // the start-up, its recovery and the restart point, in order
+  };
+  const Case cases[] = {
+      {"uninterrupted", false, "start "},
+      {"interrupted", true, "start recover close redraw on "},
+  };
+  for (const Case& c : cases) {
+    g_hooks.calls.clear();
+    g_ran.clear();
+    shell::PrepareCommandLoop(program_);
+    shell::LoopStart start;
+    start.run = [&c, this] {
+      g_hooks.calls += "start ";
+      if (c.abort) ui::AbortToCommandLoop();
+    };
+    start.recover = [this] { g_hooks.calls += "recover "; };
+    Script("z");
+    EXPECT_THROW(shell::RunCommandLoop(start), ScriptEnded) << c.name;
+    EXPECT_EQ(g_hooks.calls, c.steps) << c.name;
+    EXPECT_EQ(g_ran, "Z") << c.name;  // the loop goes on reading keys
+  }
 }
 
 TEST_F(CommandLoop, TheTitleBlockDateFollowsAModifiedWorksheet) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/program.h"
 #include "tests/ui/interaction_fixture.h"
 #include "ui/command_abort.h"
 #include "ui/interrupt_handlers.h"
@@ -107,17 +108,17 @@ TEST_F(Dialogues, ThePromptLineIsPreparedAndGivenBack) {
 
 TEST_F(Dialogues, WhereThePromptLineEnds) {
   struct Case {
-    ui::Program program;
+    const shell::ProgramProfile* program;
     bool xy_display;
     std::uint16_t right;
   };
-  const Case cases[] = {{ui::Program::kTresk, false, 639},
-                        {ui::Program::kTresk, true, 639 - 89},
-                        {ui::Program::kParsmith, false, 639 - 121},
-                        {ui::Program::kParsmith, true, 639 - 121}};
+  const Case cases[] = {{&shell::kTreskProfile, false, 639},
+                        {&shell::kTreskProfile, true, 639 - 89},
+                        {&shell::kParsmithProfile, false, 639 - 121},
+                        {&shell::kParsmithProfile, true, 639 - 121}};
   for (const Case& c : cases) {
     driver.Clear();
-    ui::Ui().program = c.program;
+    ui::Ui().profile = c.program->interaction;
     ui::Ui().options.XYDisplay = c.xy_display;
     ui::ClearPrompt();
     const DriverCall* window = driver.Last(DriverFunction::kSetWindow);
@@ -222,7 +223,7 @@ TEST_F(Dialogues, AnAbortInAListLeavesItsMessageOnThePromptLine) {
     player.Play("{D}{NOSUCH}");
   };
   const auto end_without_capture = [] {
-    ui::SetMacroPlayer(nullptr);
+    ui::SetServices(nullptr);
     Script("{D}{MACROEND}");
   };
   const Case cases[] = {
@@ -430,23 +431,29 @@ TEST_F(Dialogues, TheWorkingBox) {
 }
 
 TEST_F(Dialogues, CommandKeysTriesTheCommonKeysInOrder) {
-  static std::string ran;
-  ran.clear();
-  ui::CommonCommandKeys& table = ui::CommandKeyTable();
-  table.cursor_keys = [](ui::KeyCode key) {
-    if (key != ui::kKeyCursorUp) return false;
-    ran += "cursor ";
-    return true;
-  };
-  table.letters = {{{'F', [] { ran += "find "; }},
-                    {'J',
-                     [] {
-                       ran += "jump ";
-                       ui::Ui().ScreenRedrawn = true;
-                     }},
-                    {'Z', nullptr},
-                    {}}};
-  table.refresh_coordinates = [] { ran += "xy "; };
+  // A program whose common commands are Find and Jump (Zoom is not one).
+  struct Program : ui::ProgramServices {
+    std::string ran;
+    bool CommandCursorKey(ui::KeyCode key) override {
+      if (key != ui::kKeyCursorUp) return false;
+      ran += "cursor ";
+      return true;
+    }
+    bool CommonCommand(ui::KeyCode key) override {
+      if (key == 'F') {
+        ran += "find ";
+      } else if (key == 'J') {
+        ran += "jump ";
+        ui::Ui().ScreenRedrawn = true;
+      } else {
+        return false;
+      }
+      return true;
+    }
+    void RefreshCoordinates() override { ran += "xy "; }
+  } program;
+  player.others = &program;
+  const std::string& ran = program.ran;
 
   EXPECT_TRUE(ui::CommandKeys(ui::kKeyCursorUp, "Begin escape").handled);
   const ui::CommandKeyResult jump = ui::CommandKeys('J', "Begin escape");
@@ -458,7 +465,6 @@ TEST_F(Dialogues, CommandKeysTriesTheCommonKeysInOrder) {
   EXPECT_FALSE(other.handled);
   EXPECT_FALSE(other.redrawn);
   EXPECT_EQ(ran, "cursor xy jump xy xy ");
-  table = ui::CommonCommandKeys{};
 }
 
 }  // namespace

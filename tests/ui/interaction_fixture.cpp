@@ -53,13 +53,12 @@ void Tick(void*) {
 
 void OnScriptEnd() { throw ScriptEnded{}; }
 
-std::uint8_t PlayerDepth() {
-  return static_cast<std::uint8_t>(TextMacroPlayer::Get().levels.size());
-}
+}  // namespace
 
-ui::MacroItem PlayerNext() {
-  TextMacroPlayer& player = TextMacroPlayer::Get();
-  TextMacroPlayer::Level& level = player.levels.back();
+std::uint8_t TextMacroPlayer::MacroDepth() { return static_cast<std::uint8_t>(levels.size()); }
+
+ui::MacroItem TextMacroPlayer::NextMacroItem() {
+  Level& level = levels.back();
   const std::string& text = level.text;
   ui::MacroItem item;
   const std::size_t at = level.position;
@@ -87,26 +86,26 @@ ui::MacroItem PlayerNext() {
     item.kind = c == '{' ? ui::MacroItemKind::kNameStart : ui::MacroItemKind::kKey;
     item.key = static_cast<std::uint8_t>(c);
   }
-  if (level.position >= level.text.size()) player.levels.pop_back();
+  if (level.position >= level.text.size()) levels.pop_back();
   return item;
 }
 
-bool PlayerBound(ui::KeyCode key) { return TextMacroPlayer::Get().bindings.contains(key); }
-void PlayerStart(ui::KeyCode key) {
-  TextMacroPlayer::Get().Play(TextMacroPlayer::Get().bindings[key]);
+bool TextMacroPlayer::MacroBound(ui::KeyCode key) { return bindings.contains(key); }
+void TextMacroPlayer::StartMacro(ui::KeyCode key) { Play(bindings[key]); }
+bool TextMacroPlayer::MacroCapturing() { return capturing; }
+void TextMacroPlayer::CaptureKey(ui::KeyCode key) { captured.push_back(key); }
+bool TextMacroPlayer::EndCapture() {
+  ++end_captures;
+  return true;
 }
-bool PlayerCapturing() { return TextMacroPlayer::Get().capturing; }
-void PlayerCapture(ui::KeyCode key) { TextMacroPlayer::Get().captured.push_back(key); }
-void PlayerEndCapture() { ++TextMacroPlayer::Get().end_captures; }
-void PlayerReset() {
-  TextMacroPlayer& player = TextMacroPlayer::Get();
-  player.levels.clear();
-  player.capturing = false;
-  ++player.resets;
+void TextMacroPlayer::ResetMacros() {
+  levels.clear();
+  capturing = false;
+  ++resets;
 }
+ui::ProgramServices& TextMacroPlayer::Others() { return others != nullptr ? *others : nothing_; }
 
-const ui::MacroPlayer kPlayer = {PlayerDepth,     PlayerNext,    PlayerBound,      PlayerStart,
-                                 PlayerCapturing, PlayerCapture, PlayerEndCapture, PlayerReset};
+namespace {
 
 // Runs the script out, ignoring what its steps would do.
 void DrainScript() {
@@ -194,7 +193,8 @@ void TextMacroPlayer::Install() {
   capturing = false;
   end_captures = 0;
   resets = 0;
-  ui::SetMacroPlayer(&kPlayer);
+  others = nullptr;
+  ui::SetServices(this);
 }
 
 void TextMacroPlayer::Play(const std::string& text) {
@@ -206,7 +206,7 @@ void InteractionTest::SetUp() {
   // test instead of waiting for ever.
   host::QueueScriptStep(host::ScriptWait{0});
   DrainScript();
-  ui::ResetInteraction(ui::Program::kTresk);
+  ui::ResetInteraction(ui::InteractionProfile{});
   ui::CloseBoxAfterAbort();
   driver.Install();
   player.Install();
@@ -226,7 +226,8 @@ void InteractionTest::SetUp() {
 
 void InteractionTest::TearDown() {
   DrainScript();
-  ui::SetMacroPlayer(nullptr);
+  ui::SetServices(nullptr);
+  player.others = nullptr;
   driver.Uninstall();
 }
 

@@ -19,6 +19,7 @@
 #include "ui/key_input.h"
 #include "ui/key_script.h"
 #include "ui/painter.h"
+#include "ui/program_services.h"
 
 namespace testing_support {
 
@@ -58,8 +59,10 @@ struct ScriptEnded {};
 
 // The macro player of the tests: each text is played item by item, "{"
 // starting a key name; keys bound with Bind start their text one level
-// deeper. Keys given to capture are recorded.
-class TextMacroPlayer {
+// deeper. Keys given to capture are recorded. It is the program's services
+// during a test; everything besides the macros goes to `others` (a test's
+// own services), do-nothing while that is empty.
+class TextMacroPlayer : public ui::ProgramServices {
  public:
   static TextMacroPlayer& Get();
   void Install();
@@ -76,6 +79,44 @@ class TextMacroPlayer {
   bool capturing = false;
   int end_captures = 0;
   int resets = 0;
+  ui::ProgramServices* others = nullptr;
+
+  std::uint8_t MacroDepth() override;
+  ui::MacroItem NextMacroItem() override;
+  bool MacroBound(ui::KeyCode key) override;
+  void StartMacro(ui::KeyCode key) override;
+  bool MacroCapturing() override;
+  void CaptureKey(ui::KeyCode key) override;
+  bool EndCapture() override;
+  void ResetMacros() override;
+
+  std::uint16_t MotionThreshold() override { return Others().MotionThreshold(); }
+  void SetCursorStep() override { Others().SetCursorStep(); }
+  void RefreshMacroPromptsLine() override { Others().RefreshMacroPromptsLine(); }
+  void PrintScreen() override { Others().PrintScreen(); }
+  void CloseRequested() override { Others().CloseRequested(); }
+  void ReinitialiseDisplay() override { Others().ReinitialiseDisplay(); }
+  void RedrawScreen() override { Others().RedrawScreen(); }
+  bool DrawObjects() override { return Others().DrawObjects(); }
+  void RefreshCoordinates() override { Others().RefreshCoordinates(); }
+  bool CommandCursorKey(ui::KeyCode key) override { return Others().CommandCursorKey(key); }
+  bool CommonCommand(ui::KeyCode key) override { return Others().CommonCommand(key); }
+  bool CursorAndViewKey(ui::KeyCode key) override { return Others().CursorAndViewKey(key); }
+  bool WorksheetModified() override { return Others().WorksheetModified(); }
+  void RefreshTitleDate() override { Others().RefreshTitleDate(); }
+  void CloseOpenWorksheetFile() override { Others().CloseOpenWorksheetFile(); }
+  void RedrawAfterAbort() override { Others().RedrawAfterAbort(); }
+  void CursorOff() override { Others().CursorOff(); }
+  void CursorOn() override { Others().CursorOn(); }
+  ui::CaptionPlace CaptionStart() override { return Others().CaptionStart(); }
+  void PlaceCursor(std::int16_t x, std::int16_t y) override { Others().PlaceCursor(x, y); }
+  void ResetView() override { Others().ResetView(); }
+  void RemoveHandlers() override { Others().RemoveHandlers(); }
+  std::uint32_t MacroBufferFill() override { return Others().MacroBufferFill(); }
+
+ private:
+  ui::ProgramServices& Others();
+  ui::ProgramServices nothing_;
 };
 
 class InteractionTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include "host/screen/input_events.h"
 #include "host/window_input.h"
+#include "shell/program.h"
 #include "tests/ui/interaction_fixture.h"
 #include "ui/command_abort.h"
 #include "ui/interrupt_handlers.h"
@@ -217,7 +218,7 @@ TEST_F(KeyReader, MacroEndIsNeverReturned) {
   EXPECT_THROW(ui::GetKeyRaw(), ui::CommandAbort);
   EXPECT_EQ(player.end_captures, 1);
 
-  ui::SetMacroPlayer(nullptr);  // no macros at all: nothing can be capturing
+  ui::SetServices(nullptr);  // no macros at all: nothing can be capturing
   Script("{MACROEND}");
   EXPECT_THROW(ui::GetKeyRaw(), ui::CommandAbort);
   EXPECT_EQ(driver.Texts().back(), "<<<MACRO CAPTURE NOT RUNNING>>>");
@@ -287,9 +288,12 @@ TEST_F(KeyReader, DelayCountsTicksAndChecksBreakOnlyWhenAsked) {
 }
 
 TEST_F(KeyReader, HandlersSetRequestsAndComeOffAgain) {
-  int printed = 0;
-  static int* printed_at = &printed;
-  ui::Ui().hooks.print_screen = [] { ++*printed_at; };
+  struct Printer : ui::ProgramServices {
+    int printed = 0;
+    void PrintScreen() override { ++printed; }
+  } printer;
+  player.others = &printer;
+  const int& printed = printer.printed;
   ui::InstallHandlers();
   EXPECT_TRUE(host::BreakChecking());
   Script("{!PRTSC}x");
@@ -307,11 +311,15 @@ TEST_F(KeyReader, HandlersSetRequestsAndComeOffAgain) {
 }
 
 TEST_F(KeyReader, ResetInputClearsTheStateAndAsksTheOthers) {
-  static int snaps = 0, prompt_lines = 0;
-  snaps = prompt_lines = 0;
-  ui::Ui().hooks.set_cursor_step = [] { ++snaps; };
-  ui::Ui().hooks.refresh_macro_prompts_line = [] { ++prompt_lines; };
-  ui::Ui().hooks.motion_threshold = [] { return std::uint16_t{2}; };
+  struct View : ui::ProgramServices {
+    int snaps = 0, prompt_lines = 0;
+    void SetCursorStep() override { ++snaps; }
+    void RefreshMacroPromptsLine() override { ++prompt_lines; }
+    std::uint16_t MotionThreshold() override { return 2; }
+  } view;
+  player.others = &view;
+  const int& snaps = view.snaps;
+  const int& prompt_lines = view.prompt_lines;
   ui::InputState& input = ui::Input();
   input.MacroBreakMode = input.TimedWait = input.LeftReleaseIsEnter = true;
   input.BreakRequested = input.PrintScreenRequested = true;
@@ -337,7 +345,7 @@ TEST_F(KeyReader, ResetInputClearsTheStateAndAsksTheOthers) {
   EXPECT_EQ(prompt_lines, 1);
 
   // The library editor does not snap its cursor on a reset.
-  ui::Ui().program = ui::Program::kParsmith;
+  ui::Ui().profile = shell::kParsmithProfile.interaction;
   ui::ResetInput();
   EXPECT_EQ(snaps, 1);
   EXPECT_EQ(prompt_lines, 2);

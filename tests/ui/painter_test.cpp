@@ -74,7 +74,7 @@ class PainterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_received.clear();
-    ui::ResetInteraction(ui::Program::kTresk);
+    ui::ResetInteraction(ui::InteractionProfile{});
     ui::Drivers() = ui::DriverSlots{};
     ui::Drivers().ScreenDriver = Screen;
     ui::Drivers().HardcopySlot = Hardcopy;

@@ -64,8 +64,7 @@ class Suspend : public testing_support::InteractionTest {
     fs::create_directories(folder_);
     reinitialised_ = 0;
     redrawn_ = 0;
-    ui::Ui().hooks.reinitialise_display = [] { ++reinitialised_; };
-    ui::Ui().hooks.redraw_screen = [] { ++redrawn_; };
+    player.others = &display_;
     ui::InstallHandlers();
   }
   void TearDown() override {
@@ -95,6 +94,11 @@ class Suspend : public testing_support::InteractionTest {
   fs::path folder_;
   static inline int reinitialised_ = 0;
   static inline int redrawn_ = 0;
+  // The display's side of the program: counts its reinitialisations and redraws.
+  struct Display : ui::ProgramServices {
+    void ReinitialiseDisplay() override { ++reinitialised_; }
+    void RedrawScreen() override { ++redrawn_; }
+  } display_;
 };
 
 TEST(ChildEnvironment, MarksThePrompt) {

@@ -6,6 +6,7 @@
 
 #include "tests/worksheet/record_builders.h"
 #include "tests/worksheet/support/stage.h"
+#include "view/view_context.h"
 #include "view/viewport.h"
 
 namespace worksheet_test {
@@ -98,6 +99,27 @@ class NavigationTest : public StageTest {
   }
 };
 
+TEST_F(NavigationTest, OneResetForgetsTheWholeView) {
+  Script("C");
+  Run(view::TagCommand);
+  view::Finder().FindText.Assign("CLK");
+  view::Finder().FindPosition = 99;
+  view::Options().GridReferences = true;
+  View().Scale = 5;
+  PlaceCursor(900, 700);
+
+  view::ResetViewContext();
+  EXPECT_FALSE(view::Tags()[2].set);
+  EXPECT_EQ(view::Finder().FindText.Text(), "");
+  EXPECT_EQ(view::Finder().FindPosition, 0u);
+  EXPECT_FALSE(view::Options().GridReferences);
+  EXPECT_EQ(View().Scale, view::Viewport{}.Scale);
+  EXPECT_EQ(Cursor(), std::make_pair(int{view::Viewport{}.CursorX}, int{view::Viewport{}.CursorY}));
+  // The accessors still reach the same, now fresh, state.
+  EXPECT_EQ(&View(), &view::ViewState().view);
+  EXPECT_EQ(&view::Tags(), &view::ViewState().tags);
+}
+
 TEST_F(NavigationTest, ATagRemembersTheCursorAndJumpReturnsToIt) {
   Script("C");
   Run(view::TagCommand);
@@ -179,18 +201,16 @@ TEST_F(NavigationTest, ABadDistanceRingsAndAsksAgainUntilEmpty) {
 struct LibraryCursor {
   static std::int16_t x, y;
   static int shown;
-  static std::uint16_t Scale() { return 2; }
-  static void BringIntoView() { ++shown; }
-  static view::CursorTarget Target() {
-    view::CursorTarget target;
-    target.x = &x;
-    target.y = &y;
-    target.distance_unit = Scale;
-    target.unsigned_is_position = true;
-    target.zones = false;
-    target.bring_into_view = BringIntoView;
-    return target;
-  }
+  struct Target : view::CursorTarget {
+    Target() {
+      x = &LibraryCursor::x;
+      y = &LibraryCursor::y;
+      unsigned_is_position = true;
+      zones = false;
+    }
+    std::uint16_t DistanceUnit() const override { return 2; }
+    void BringIntoView() const override { ++shown; }
+  };
 };
 std::int16_t LibraryCursor::x = 0;
 std::int16_t LibraryCursor::y = 0;
@@ -200,7 +220,7 @@ TEST_F(NavigationTest, TheLibraryEditorsJump) {
   LibraryCursor::x = 40;
   LibraryCursor::y = 40;
   LibraryCursor::shown = 0;
-  const view::CursorTarget target = LibraryCursor::Target();
+  const LibraryCursor::Target target;
   Script("X5{ENTER}");
   view::JumpCommand(target);
   EXPECT_EQ(LibraryCursor::x, 10);
@@ -327,7 +347,32 @@ TEST_F(FindTest, AnEmptyAnswerOnlyClearsThePrompt) {
   PlaceCursor(0, 0);
   Find("{ESC}");
   EXPECT_EQ(Cursor(), std::make_pair(0, 0));
-  EXPECT_EQ(view::Finder().FindText.Text(), "CLK");
+  // The text is edited where it is kept: Esc answers the empty text.
+  EXPECT_EQ(view::Finder().FindText.Text(), "");
+}
+
+TEST_F(FindTest, AfterAnEmptyAnswerARetypedTextSearchesFromTheTop) {
+  struct Case {
+    const char* name;
+    const char* emptying;
+  };
+  const Case cases[] = {
+      {"Esc", "{ESC}"},
+      {"rubbed out, then Enter", "{RUBOUT}{RUBOUT}{RUBOUT}{ENTER}"},
+  };
+  for (const Case& c : cases) {
+    view::Finder() = {};
+    Find("CLK{ENTER}");
+    Find("{ENTER}");
+    ASSERT_EQ(Cursor(), std::make_pair(210, 210)) << c.name;  // the second CLK
+    Find(c.emptying);
+    EXPECT_EQ(view::Finder().FindText.Text(), "") << c.name;
+    EXPECT_EQ(Cursor(), std::make_pair(210, 210)) << c.name;
+    // The field comes up empty; the text typed again is a new search.
+    Find("CLK{ENTER}");
+    EXPECT_EQ(view::Finder().FindText.Text(), "CLK") << c.name;
+    EXPECT_EQ(Cursor(), std::make_pair(200, 110)) << c.name;
+  }
 }
 
 TEST_F(FindTest, AFoundObjectIsBroughtIntoView) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/program.h"
+#include "shell/program_services.h"
 #include "tests/worksheet/support/stage.h"
 #include "ui/interaction.h"
 #include "ui/key_input.h"
@@ -178,11 +180,14 @@ TEST_F(ViewportTest, MotionStopsAtTheSheetsEdgeAndIsDropped) {
   EXPECT_EQ(ui::Input().MotionX, 0);
 }
 
-std::uint8_t OneLevel() { return 1; }
-const ui::MacroPlayer kPlayingMacro = {OneLevel};
+// The schematic editor while a macro plays.
+struct PlayingMacro : shell::TreskServices {
+  std::uint8_t MacroDepth() override { return 1; }
+};
 
 TEST_F(ViewportTest, AMacroTakesOneStepPerKeyAndWithoutScreenDrawsNothing) {
-  ui::SetMacroPlayer(&kPlayingMacro);
+  PlayingMacro playing;
+  ui::SetServices(&playing);
   ui::Input().ShowDuringMacro = false;
   PlaceCursor(620, 100);
   ui::Input().MotionX = 800;
@@ -195,7 +200,7 @@ TEST_F(ViewportTest, AMacroTakesOneStepPerKeyAndWithoutScreenDrawsNothing) {
   view::MoveCursorKey(ui::kKeyCursorRight);
   view::MoveCursorKey(ui::kKeyCursorRight);
   EXPECT_EQ(View().CursorX, 1000);
-  ui::SetMacroPlayer(nullptr);
+  ui::SetServices(shell::Shell().services.get());
 }
 
 TEST_F(ViewportTest, EnsureCursorVisibleClampsAndRecentresOnlyWhatIsOutside) {
@@ -251,7 +256,10 @@ TEST_F(ViewportTest, GridDotsEveryTenPixels) {
 }
 
 TEST_F(ViewportTest, GridReferencesShrinkTheWindowAndDrawTheBorder) {
-  view::SetObjectPainter(nullptr);  // the border alone
+  struct BorderAlone : shell::TreskServices {
+    bool DrawObjects() override { return false; }
+  } border_alone;
+  ui::SetServices(&border_alone);  // the border alone
   view::Options().GridReferences = true;
   view::RecomputeView(true, true);
   // 20 pixels of border on each axis.
@@ -272,6 +280,7 @@ TEST_F(ViewportTest, GridReferencesShrinkTheWindowAndDrawTheBorder) {
   EXPECT_EQ(starts[3].words, (std::vector<std::int16_t>{2, 86}));   // D, nearest the top
   EXPECT_EQ(starts[4].words, (std::vector<std::int16_t>{926, 2}));  // 1, at the right
   EXPECT_EQ(starts[11].words, (std::vector<std::int16_t>{56, 2}));  // 8, at the left
+  ui::SetServices(shell::Shell().services.get());
 }
 
 TEST(ReferenceGlyphs, EveryZoneCharacterHasItsOwnShapeInTheCell) {

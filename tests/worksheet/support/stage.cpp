@@ -1,9 +1,10 @@
 #include "tests/worksheet/support/stage.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "editing/edit_options.h"
-#include "editing/editor_connection.h"
+#include "editing/editing_context.h"
 #include "editing/new_worksheet.h"
 #include "editing/worksheet_size.h"
 #include "host/input_script.h"
@@ -11,12 +12,15 @@
 #include "host/machine.h"
 #include "host/memory_arena.h"
 #include "host/mouse.h"
+#include "shell/program.h"
+#include "shell/program_services.h"
 #include "ui/interaction.h"
 #include "ui/key_input.h"
 #include "ui/key_script.h"
 #include "ui/painter.h"
 #include "ui/popup_list.h"
 #include "view/navigation.h"
+#include "view/view_context.h"
 #include "view/viewport.h"
 #include "worksheet/object_list.h"
 #include "worksheet/sheet_geometry.h"
@@ -150,9 +154,8 @@ void StageTest::SetUp() {
   host::DosError error;
   host::ArenaResize(program, 16, error);
 
-  ui::ResetInteraction(ui::Program::kTresk);
+  ui::ResetInteraction(shell::kTreskProfile.interaction);
   ui::CloseBoxAfterAbort();
-  ui::CommandKeyTable() = {};
   ui::Ui().ColourTable = {};
   for (std::size_t i = 0; i < 32; ++i) ui::Ui().ColourTable[i] = static_cast<std::uint8_t>(i % 16);
   driver.Install();
@@ -160,13 +163,11 @@ void StageTest::SetUp() {
   ui::Input().NoMouseSwitch = true;
   host::SetScriptEndHandler(OnScriptEnd);
 
-  view::ResetViewport();
-  view::ResetNavigation();
-  editing::ResetOptions();
-  editing::ForgetDateCache();
+  view::ResetViewContext();
+  editing::ResetEditingContext();
   worksheet::CurrentSheet() = {};
   InstallDefaultSizes();
-  editing::ConnectWorksheetEditor();
+  shell::InstallServices(std::make_unique<shell::TreskServices>());
   ASSERT_EQ(worksheet::ResetObjectList(), 0);
   bells_at_start_ = host::BellCount();
 }
