@@ -15,8 +15,8 @@ inline constexpr std::string_view kOldDosMessage =
 // file asks) and runs StartProgram with the host's arguments.
 [[noreturn]] void RunProgram(const ProgramProfile& profile, int argc, char** argv);
 
-// Start-up steps 1-5 on a booted machine: re-entry check, command tail,
-// version test and the shrink of the program's block. Returns when the
+// The start of a program on a booted machine: re-entry check, command
+// tail, version test and the shrink of the program's block. Returns when the
 // program may go on to its initialisation.
 void StartProgram(const ProgramProfile& profile, std::string_view command_tail,
                   std::uint16_t program_segment);

@@ -27,7 +27,7 @@ void DrawReferenceGlyph(char character, std::int32_t x, std::int32_t y, std::uin
 std::int32_t ZoneLetterY(int i, std::uint16_t max_y);
 std::int32_t ZoneNumberX(int i, std::uint16_t max_x);
 
-// Step 3 of the full redraw: both borders with their lines and glyphs.
+// The full redraw's borders: both with their lines and glyphs.
 void DrawGridReferences();
 
 }  // namespace view

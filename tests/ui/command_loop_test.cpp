@@ -121,7 +121,7 @@ TEST_F(CommandLoop, TheMainMenu) {
       {"by mouse", "{ENTER}{!MOVE 0 10}{!CLICK L}", "B", Block},
       {"Esc runs nothing", "{ENTER}{ESC}", "", shell::NoCommand},
       {"Again from the menu leaves the slot", "z{ENTER}{ENTER}", "ZZ", Zoom},
-      {"a command not there yet: the bell", "z{ENTER}h", "Z", shell::NoCommand},
+      {"a letter whose slot holds NoCommand: the bell", "z{ENTER}h", "Z", shell::NoCommand},
   };
   for (const Case& c : cases) {
     g_ran.clear();
