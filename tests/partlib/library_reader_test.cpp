@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "dos/console_channels.h"
 #include "host/memory_arena.h"
 #include "partlib/library_writer.h"
 #include "partlib/loaded_libraries.h"
-#include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
 #include "tests/partlib/sample_libraries.h"
-#include "dos/console_channels.h"
+#include "tests/support/temporary_folder.h"
 
 namespace partlib {
 namespace {

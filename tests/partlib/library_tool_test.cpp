@@ -1,13 +1,13 @@
 // The racodlib tool as users run it: exit status and output.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
-#include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
