@@ -4,25 +4,11 @@
 // reason at an offset inside the text. Characters below 20h are skipped, so
 // a line end after a script it accepts adds no step and changes none.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "tests/support/fuzz_require.h"
 #include "ui/key_script.h"
-
-namespace {
-
-// A broken property: say which, then stop as a crash would.
-#define Require(condition)                                                                  \
-  do {                                                                                      \
-    if (!(condition)) {                                                                     \
-      std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                         \
-    }                                                                                       \
-  } while (false)
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
