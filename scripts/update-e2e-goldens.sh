@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Rewrites the end-to-end goldens (tests/e2e/golden/*.png) from what the
-# programs show now. Run it only after a deliberate change to the screen, and
-# look at every changed picture (git diff --stat tests/e2e/golden, then open
-# them) before committing.
+# Rewrites every golden the tests compare with from what the code shows now:
+#
+#   tests/e2e/cases/*/expected/*.png  the end-to-end cases' pictures
+#   tests/drivers/golden/*.png        the EGA driver's test pattern
+#   tests/partlib/corpus/*.lib        the libraries the writer makes
+#
+# A golden whose picture is unchanged keeps its bytes. Run it only after a
+# deliberate change to what the programs show or write, then look at every
+# changed file (git status, git diff --stat, open the pictures) before
+# committing.
 #
 #   bash scripts/update-e2e-goldens.sh [build folder]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-cmake --build "$build" --target e2e_tests tresk parsmith egadrv
-RACOD_UPDATE_GOLDENS=1 "$build/bin/e2e_tests" --gtest_filter='KeyScripts.*'
-git status --short tests/e2e/golden
+cmake --build "$build" --target e2e_case_tests driver_tests make_partlib_corpus \
+  tresk parsmith egadrv hercdrv att6300drv
+
+export RACOD_UPDATE_GOLDENS=1
+(cd "$build/tests/e2e" && ../../bin/e2e_case_tests)
+(cd "$build/tests/drivers" && ../../bin/driver_tests --gtest_filter='EgaModule.TestPattern*')
+"$build/bin/make_partlib_corpus" tests/partlib/corpus
+
+git status --short tests/e2e/cases tests/drivers/golden tests/partlib/corpus

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/host/test_folder.h"
-#include "tests/ui/stdout_capture.h"
 #include "dos/console_channels.h"
 #include "dos/dos_error_text.h"
+#include "tests/support/temporary_folder.h"
+#include "tests/ui/stdout_capture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dos/dos_services.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "host/memory_arena.h"
-#include "tests/host/test_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "drivers/common/bitmap_font.h"
-#include "tests/drivers/driver_fixture.h"
+#include "tests/support/driver_fixture.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "host/timer.h"
 #include "host/video_output.h"
 #include "shell/driver_loading.h"
+#include "tests/support/driver_fixture.h"
 
 namespace {
 
@@ -29,17 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kPlanesBytes = 4 * 28000;
 
-DriverArg Word(int value) {
-  DriverArg arg{};
-  arg.word = static_cast<std::uint16_t>(value);
-  return arg;
-}
-
-DriverArg Pointer(const void* address) {
-  DriverArg arg{};
-  arg.pointer = const_cast<void*>(address);
-  return arg;
-}
+using driver_testing::Pointer;
+using driver_testing::Word;
 
 struct Call {
   DriverFunction function;

@@ -6,7 +6,7 @@
 
 #include "host/memory_arena.h"
 #include "host/video_output.h"
-#include "tests/drivers/driver_fixture.h"
+#include "tests/support/driver_fixture.h"
 
 namespace {
 

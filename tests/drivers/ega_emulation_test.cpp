@@ -6,7 +6,7 @@
 
 #include "host/ega/ega_adapter.h"
 #include "host/video_output.h"
-#include "tests/drivers/driver_fixture.h"
+#include "tests/support/driver_fixture.h"
 
 namespace {
 

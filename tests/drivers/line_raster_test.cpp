@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <random>
 
-#include "tests/drivers/driver_fixture.h"
+#include "tests/support/driver_fixture.h"
 
 namespace {
 

@@ -12,8 +12,9 @@
 #include "host/timer.h"
 #include "host/video_output.h"
 #include "shell/driver_loading.h"
-#include "tests/drivers/driver_fixture.h"
-#include "tests/drivers/test_pattern.h"
+#include "tests/support/driver_fixture.h"
+#include "tests/support/pictures.h"
+#include "tests/support/test_pattern.h"
 
 namespace {
 
@@ -92,8 +93,8 @@ TEST_F(EgaModule, AHostWithoutServicesGetsAnUntouchedRecord) {
   ::dlclose(module);
 }
 
-// The golden picture is regenerated only on request:
-//   RACOD_UPDATE_GOLDENS=1 ./driver_tests --gtest_filter=EgaModule.TestPattern*
+// The golden picture is regenerated only on request, by
+// scripts/update-e2e-goldens.sh (RACOD_UPDATE_GOLDENS=1).
 TEST_F(EgaModule, TestPatternMatchesTheGoldenPicture) {
   std::uint16_t segment = 0;
   ASSERT_EQ(Open(&segment), 0);
@@ -108,9 +109,9 @@ TEST_F(EgaModule, TestPatternMatchesTheGoldenPicture) {
   driver_testing::DrawTestPattern(record_.Dispatcher);
   const host::Frame frame = host::RenderCurrentFrame();
   const std::string golden = std::string(RACOD_DRIVER_GOLDEN_DIR) + "/test_pattern.png";
-  if (std::getenv("RACOD_UPDATE_GOLDENS") != nullptr) {
-    ASSERT_TRUE(host::WritePng(golden, frame));
-    GTEST_SKIP() << "wrote " << golden;
+  if (testing_support::UpdatingGoldens()) {
+    ASSERT_EQ(testing_support::CheckGolden(frame, golden), "");
+    GTEST_SKIP() << "updated " << golden;
   }
   const std::optional<host::Frame> expected = host::ReadPng(golden);
   ASSERT_TRUE(expected.has_value()) << "missing " << golden;

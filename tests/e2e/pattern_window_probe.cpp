@@ -8,17 +8,16 @@
 // (SIGTERM) or after 60 s.
 #include <unistd.h>
 
-#include <csignal>
-
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "host/ega/ega_adapter.h"
 #include "host/memory_arena.h"
 #include "host/screen/screen.h"
 #include "shell/driver_loading.h"
-#include "tests/drivers/driver_fixture.h"
-#include "tests/drivers/test_pattern.h"
+#include "tests/support/driver_fixture.h"
+#include "tests/support/test_pattern.h"
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <random>
 
-#include "tests/e2e/e2e_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pictures.h"
+#include "tests/support/temporary_folder.h"
 #include "ui/key_names.h"
 
 namespace {
@@ -74,19 +76,19 @@ void Soak(const std::string& program, const std::string& label) {
   const std::size_t steps = SettingOr("RACOD_SOAK_KEYS", 50000);
   const auto first_seed = static_cast<std::uint32_t>(SettingOr("RACOD_SOAK_SEED", 1));
   for (std::uint32_t seed = first_seed; seed < first_seed + 3; ++seed) {
-    e2e::Folder folder;
+    testing_support::TemporaryFolder folder("racod-e2e");
     // The last step leaves a picture behind: the proof that every step before
     // it was taken.
     const std::string script = RandomScript(seed, steps) + "{!SHOT last-step.png}";
     std::ofstream(folder.path() / "soak.keys") << script;
-    const e2e::ProgramRun run =
-        e2e::RunIn({program},
-                   {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=",
-                    "RACOD_KEYS=@soak.keys", "RACOD_SCREENSHOT=", "RACOD_NOW=2026-01-02T03:04:05"},
-                   folder.path(), seconds(900));
+    const testing_support::ProgramRun run = testing_support::RunIn(
+        {program},
+        {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=",
+         "RACOD_KEYS=@soak.keys", "RACOD_SCREENSHOT=", "RACOD_NOW=2026-01-02T03:04:05"},
+        folder.path(), seconds(900));
     const bool sanitizer_report = run.err.find("Sanitizer") != std::string::npos ||
                                   run.err.find("runtime error") != std::string::npos;
-    const bool all_taken = e2e::fs::exists(folder.path() / "last-step.png");
+    const bool all_taken = testing_support::fs::exists(folder.path() / "last-step.png");
     const bool good =
         run.ending.exited && run.ending.status == 100 && !sanitizer_report && all_taken;
     if (!good) {

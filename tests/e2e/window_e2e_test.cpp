@@ -13,29 +13,43 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <thread>
 
 #include "host/png_file.h"
 #include "host/screen/display_geometry.h"
-#include "tests/e2e/e2e_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pictures.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
-using e2e::Clock;
-using e2e::fs::path;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+using testing_support::Clock;
+using testing_support::fs::path;
 
+// The headless pictures, as the end-to-end cases in cases/ hold them.
 std::optional<host::Frame> Golden(const std::string& name) {
-  return host::ReadPng((path(RACOD_E2E_GOLDEN_DIR) / (name + ".png")).string());
+  const std::map<std::string, std::string> pictures = {
+      {"tresk-start", "tresk-menu-letters/expected/closed.png"},
+      {"tresk-menu-again", "tresk-enter-opens-menu/expected/m.png"},
+      {"tresk-menu-block", "tresk-menu-arrows/expected/m0.png"},
+      {"tresk-menu-delete", "tresk-menu-arrows/expected/m1.png"},
+      {"tresk-menu-conditions", "tresk-menu-arrows/expected/m2.png"},
+      {"tresk-menu-zoom", "tresk-menu-stops-at-last-item/expected/m.png"},
+  };
+  const auto picture = pictures.find(name);
+  if (picture == pictures.end()) return std::nullopt;
+  return host::ReadPng((path(RACOD_E2E_CASES_DIR) / picture->second).string());
 }
 
 class WindowSession : public testing::Test {
  protected:
   void SetUp() override {
-    xvfb_path_ = e2e::FindProgram("Xvfb");
-    xdotool_path_ = e2e::FindProgram("xdotool");
-    import_path_ = e2e::FindProgram("import");
+    xvfb_path_ = testing_support::FindProgram("Xvfb");
+    xdotool_path_ = testing_support::FindProgram("xdotool");
+    import_path_ = testing_support::FindProgram("import");
     if (!xvfb_path_ || !xdotool_path_ || !import_path_) {
       GTEST_SKIP() << "Xvfb, xdotool and ImageMagick's import are needed for the window test";
     }
@@ -45,7 +59,7 @@ class WindowSession : public testing::Test {
   void TearDown() override {
     if (program_.pid > 0) {
       ::kill(program_.pid, SIGTERM);
-      e2e::Finish(program_, seconds(10));
+      testing_support::Finish(program_, seconds(10));
     }
   }
 
@@ -63,10 +77,11 @@ class WindowSession : public testing::Test {
     const std::string asan_options = std::string("ASAN_OPTIONS=") +
                                      (asan != nullptr ? std::string(asan) + ":" : "") +
                                      "detect_leaks=0";
-    program_ = e2e::Start({RACOD_TRESK_PATH},
-                          {display_, "RACOD_VIDEO=window", "RACOD_CLOCK=", "RACOD_KEYS=" + keys,
-                           "RACOD_SCREENSHOT=", "SDL_AUDIODRIVER=dummy", asan_options},
-                          program_folder_.path());
+    program_ = testing_support::Start(
+        {RACOD_TRESK_PATH},
+        {display_, "RACOD_VIDEO=window", "RACOD_CLOCK=", "RACOD_KEYS=" + keys,
+         "RACOD_SCREENSHOT=", "SDL_AUDIODRIVER=dummy", asan_options},
+        program_folder_.path());
     ASSERT_GT(program_.pid, 0);
     const auto deadline = Clock::now() + seconds(20);
     while (Clock::now() < deadline && window_.empty()) {
@@ -75,14 +90,15 @@ class WindowSession : public testing::Test {
       if (window_.empty()) std::this_thread::sleep_for(milliseconds(100));
     }
     ASSERT_FALSE(window_.empty()) << "no window\n"
-                                  << e2e::ReadText(program_folder_.path() / "stderr.txt");
+                                  << testing_support::ReadText(program_folder_.path() /
+                                                               "stderr.txt");
     Xdotool({"windowfocus", "--sync", window_});
   }
 
   std::string Xdotool(const std::vector<std::string>& words) {
     std::vector<std::string> argv = {*xdotool_path_};
     argv.insert(argv.end(), words.begin(), words.end());
-    return e2e::RunIn(argv, {display_}, tool_folder_.path(), seconds(10)).out;
+    return testing_support::RunIn(argv, {display_}, tool_folder_.path(), seconds(10)).out;
   }
 
   // Presses F12 until the program's screenshot shows the golden picture in
@@ -105,7 +121,7 @@ class WindowSession : public testing::Test {
         shot = host::ReadPng(file.string());
       }
       if (shot) {
-        wrong = e2e::FirstDifference(MenuCorner(*shot), MenuCorner(*want));
+        wrong = testing_support::FirstDifference(MenuCorner(*shot), MenuCorner(*want));
         if (wrong.empty()) break;
       }
       std::this_thread::sleep_for(milliseconds(150));
@@ -114,10 +130,10 @@ class WindowSession : public testing::Test {
     const host::Frame shown = host::ScaleToDisplay(*shot, 2);  // 1600 x 1200 fits twice
     for (int attempt = 0; attempt < 20; ++attempt) {
       const path capture = tool_folder_.path() / "capture.png";
-      e2e::RunIn({*import_path_, "-window", window_, "png24:" + capture.string()}, {display_},
-                 tool_folder_.path(), seconds(10));
+      testing_support::RunIn({*import_path_, "-window", window_, "png24:" + capture.string()},
+                             {display_}, tool_folder_.path(), seconds(10));
       if (const auto got = host::ReadPng(capture.string())) {
-        wrong = e2e::FirstDifference(*got, shown);
+        wrong = testing_support::FirstDifference(*got, shown);
         if (wrong.empty()) return {};
       }
       std::this_thread::sleep_for(milliseconds(100));
@@ -146,11 +162,11 @@ class WindowSession : public testing::Test {
   }
 
   std::optional<std::string> xvfb_path_, xdotool_path_, import_path_;
-  e2e::VirtualDisplay xserver_;
+  testing_support::VirtualDisplay xserver_;
   std::string display_;
-  e2e::Folder program_folder_;
-  e2e::Folder tool_folder_;
-  e2e::Child program_;
+  testing_support::TemporaryFolder program_folder_{"racod-e2e"};
+  testing_support::TemporaryFolder tool_folder_{"racod-e2e"};
+  testing_support::Child program_;
   std::string window_;
   int shots_ = 0;
 };

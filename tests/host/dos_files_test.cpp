@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/host/test_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 

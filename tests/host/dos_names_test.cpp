@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "tests/host/test_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 

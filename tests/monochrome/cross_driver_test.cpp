@@ -16,8 +16,8 @@
 #include "drivers/ega/ega_driver.h"
 #include "drivers/hercules/hercules_driver.h"
 #include "shell/driver_loading.h"
-#include "tests/drivers/driver_fixture.h"
 #include "tests/monochrome/monochrome_fixture.h"
+#include "tests/support/driver_fixture.h"
 
 namespace monochrome_testing {
 namespace {

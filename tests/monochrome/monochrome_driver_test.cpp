@@ -14,8 +14,8 @@
 #include "drivers/common/display_driver.h"
 #include "drivers/hercules/hercules_registers.h"
 #include "host/memory_arena.h"
-#include "tests/drivers/driver_fixture.h"
 #include "tests/monochrome/monochrome_fixture.h"
+#include "tests/support/driver_fixture.h"
 
 namespace monochrome_testing {
 namespace {

@@ -214,16 +214,12 @@ drivers::DisplayDriver& MonochromeDriverTest::driver() {
 
 drivers::DriverResult MonochromeDriverTest::Call(DriverFunction function,
                                                  std::initializer_list<DriverArg> args) {
-  return drivers::Dispatch(driver(), static_cast<std::uint16_t>(function), std::data(args),
-                           args.size());
+  return driver_testing::CallDriver(driver(), function, args);
 }
 
 drivers::DriverResult MonochromeDriverTest::Words(DriverFunction function,
                                                   std::initializer_list<int> words) {
-  std::vector<DriverArg> args;
-  for (const int word : words) args.push_back(Word(word));
-  return drivers::Dispatch(driver(), static_cast<std::uint16_t>(function), args.data(),
-                           args.size());
+  return driver_testing::CallDriverWords(driver(), function, words);
 }
 
 void MonochromeDriverTest::Text(const std::string& text, int x, int y) {

@@ -22,7 +22,7 @@
 #include "drivers/common/dispatcher.h"
 #include "drivers/common/host_services.h"
 #include "host/ega/adapter_bus.h"
-#include "tests/drivers/driver_fixture.h"
+#include "tests/support/driver_fixture.h"
 
 namespace monochrome_testing {
 

@@ -9,9 +9,10 @@
 // start-up picture is the empty worksheet's frame and the cursor, with no
 // banner left. The goldens hold what each start shows.
 //
-// Goldens live in golden/ and are written only on request:
-//   RACOD_UPDATE_GOLDENS=1 bin/monochrome_program_tests
-// then look at the pictures before committing them.
+// The headless start pictures are end-to-end cases (tests/e2e/cases/
+// tresk-start-hercdrv and the like), compared there pixel for pixel; here
+// are the checks a picture file cannot state, and the window test, which
+// shows the same pictures.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -23,14 +24,16 @@
 #include "drivers/common/bitmap_font.h"
 #include "host/png_file.h"
 #include "host/screen/display_geometry.h"
-#include "tests/e2e/e2e_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pictures.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
-using e2e::Clock;
-using e2e::fs::path;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+using testing_support::Clock;
+using testing_support::fs::path;
 
 struct DriverCase {
   std::string file;
@@ -63,22 +66,18 @@ std::vector<std::string> Headless() {
           "RACOD_NOW=2026-01-02T03:04:05"};
 }
 
+// The headless start picture of the end-to-end case of that name.
 std::string GoldenPath(const std::string& name) {
-  return (path(RACOD_MONOCHROME_GOLDEN_DIR) / (name + ".png")).string();
-}
-
-// The golden of that name, written from `frame` when updating.
-std::optional<host::Frame> Golden(const std::string& name, const host::Frame& frame) {
-  if (std::getenv("RACOD_UPDATE_GOLDENS") != nullptr) host::WritePng(GoldenPath(name), frame);
-  return host::ReadPng(GoldenPath(name));
+  return (path(RACOD_E2E_CASES_DIR) / name / "expected" / "end.png").string();
 }
 
 // Runs a program headless in a fresh folder; the screenshot it leaves.
 std::optional<host::Frame> StartHeadless(const std::string& program, const DriverCase& driver,
                                          const std::string& colour, std::string& console) {
-  e2e::Folder folder;
+  testing_support::TemporaryFolder folder("racod-e2e");
   WriteConfiguration(folder.path(), driver, colour);
-  const e2e::ProgramRun run = e2e::RunIn({program, "/M"}, Headless(), folder.path(), seconds(60));
+  const testing_support::ProgramRun run =
+      testing_support::RunIn({program, "/M"}, Headless(), folder.path(), seconds(60));
   console = run.out;
   EXPECT_TRUE(run.ending.exited) << run.err;
   // Headless without a key script the program ends at its first key read.
@@ -141,9 +140,6 @@ TEST(MonochromeStart, TreskShowsItsFirstWorksheetWithEachDriverInEitherColour) {
         ASSERT_FALSE(lit[static_cast<std::size_t>(y * driver.width + x)]) << x << "," << y;
       }
     }
-    const std::optional<host::Frame> golden = Golden("tresk-start-" + driver.golden, *white);
-    ASSERT_TRUE(golden.has_value()) << "missing golden";
-    EXPECT_EQ(e2e::FirstDifference(*white, *golden), "");
 
     const std::optional<host::Frame> amber =
         StartHeadless(RACOD_TRESK_PATH, driver, "amber", console);
@@ -165,9 +161,6 @@ TEST(MonochromeStart, ParsmithKeepsBothBannersOnTheScreen) {
     const std::vector<bool> top(lit.begin(), lit.begin() + driver.width * 30);
     EXPECT_EQ(
         top, BannerRows(driver.width, "Parsmith Part Library Editor  Version 1.00", driver.banner));
-    const std::optional<host::Frame> golden = Golden("parsmith-start-" + driver.golden, *shot);
-    ASSERT_TRUE(golden.has_value()) << "missing golden";
-    EXPECT_EQ(e2e::FirstDifference(*shot, *golden), "");
   }
 }
 
@@ -177,13 +170,13 @@ TEST(MonochromeStart, TreskInAWindowShowsTheSamePicture) {
 #if !RACOD_MONOCHROME_WINDOW
   GTEST_SKIP() << "built without the window";
 #endif
-  const auto xvfb = e2e::FindProgram("Xvfb");
-  const auto xdotool = e2e::FindProgram("xdotool");
-  const auto import = e2e::FindProgram("import");
+  const auto xvfb = testing_support::FindProgram("Xvfb");
+  const auto xdotool = testing_support::FindProgram("xdotool");
+  const auto import = testing_support::FindProgram("import");
   if (!xvfb || !xdotool || !import) {
     GTEST_SKIP() << "Xvfb, xdotool and ImageMagick's import are needed for the window test";
   }
-  e2e::VirtualDisplay display;
+  testing_support::VirtualDisplay display;
   ASSERT_EQ(display.Start(*xvfb), "");
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asan_options = std::string("ASAN_OPTIONS=") +
@@ -194,17 +187,17 @@ TEST(MonochromeStart, TreskInAWindowShowsTheSamePicture) {
     const std::optional<host::Frame> golden =
         host::ReadPng(GoldenPath("tresk-start-" + driver.golden));
     ASSERT_TRUE(golden.has_value()) << "missing golden";
-    e2e::Folder folder;
-    e2e::Folder tools;
+    testing_support::TemporaryFolder folder("racod-e2e");
+    testing_support::TemporaryFolder tools("racod-e2e");
     WriteConfiguration(folder.path(), driver, "white");
-    e2e::Child program = e2e::Start(
+    testing_support::Child program = testing_support::Start(
         {RACOD_TRESK_PATH, "/M"},
         {display.Setting(), "RACOD_VIDEO=window",
          "RACOD_CLOCK=", "RACOD_KEYS=", "RACOD_SCREENSHOT=", "SDL_AUDIODRIVER=dummy", asan_options},
         folder.path());
     ASSERT_GT(program.pid, 0);
     const auto tool = [&](const std::vector<std::string>& argv) {
-      return e2e::RunIn(argv, {display.Setting()}, tools.path(), seconds(10)).out;
+      return testing_support::RunIn(argv, {display.Setting()}, tools.path(), seconds(10)).out;
     };
     std::string window;
     for (const auto deadline = Clock::now() + seconds(20);
@@ -221,15 +214,16 @@ TEST(MonochromeStart, TreskInAWindowShowsTheSamePicture) {
         if (const auto got = host::ReadPng(capture.string())) {
           const int scale = got->width / golden->width;
           wrong = scale < 1 ? "a window narrower than the picture"
-                            : e2e::FirstDifference(*got, host::ScaleToDisplay(*golden, scale));
+                            : testing_support::FirstDifference(
+                                  *got, host::ScaleToDisplay(*golden, scale));
           if (wrong.empty()) break;
         }
         std::this_thread::sleep_for(milliseconds(200));
       }
     }
     ::kill(program.pid, SIGTERM);
-    e2e::Finish(program, seconds(10));
-    EXPECT_EQ(wrong, "") << e2e::ReadText(folder.path() / "stderr.txt");
+    testing_support::Finish(program, seconds(10));
+    EXPECT_EQ(wrong, "") << testing_support::ReadText(folder.path() / "stderr.txt");
   }
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "partlib/part_library.h"
-#include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
 #include "tests/partlib/sample_libraries.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/ui/stdout_capture.h"
 
 namespace partlib {

@@ -21,17 +21,9 @@
 #include "partlib/library_writer.h"
 #include "partlib/loaded_libraries.h"
 #include "partlib/part_library.h"
+#include "tests/support/fuzz_require.h"
 
 namespace {
-
-// A broken property: say which, then stop as a crash would.
-#define Require(condition)                                                                  \
-  do {                                                                                      \
-    if (!(condition)) {                                                                     \
-      std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                         \
-    }                                                                                       \
-  } while (false)
 
 bool Prepare() {
   const std::uint16_t program = host::BootArena();

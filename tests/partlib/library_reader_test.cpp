@@ -10,9 +10,9 @@
 #include "host/memory_arena.h"
 #include "partlib/library_writer.h"
 #include "partlib/loaded_libraries.h"
-#include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
 #include "tests/partlib/sample_libraries.h"
+#include "tests/support/temporary_folder.h"
 
 namespace partlib {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "partlib/library_reader.h"
-#include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
 #include "tests/partlib/sample_libraries.h"
+#include "tests/support/temporary_folder.h"
 
 namespace partlib {
 namespace {

@@ -9,9 +9,9 @@
 #include "host/memory_arena.h"
 #include "partlib/library_writer.h"
 #include "partlib/part_records.h"
-#include "tests/host/test_folder.h"
 #include "tests/partlib/partlib_fixtures.h"
 #include "tests/partlib/sample_libraries.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/ui/stdout_capture.h"
 
 namespace partlib {

@@ -15,32 +15,14 @@
 #include "host/png_file.h"
 #include "host/screen/text_mode.h"
 #include "host/video_output.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using host::ScreenSettings;
 
-// A fresh working directory for one test, removed afterwards.
-class WorkingFolder {
- public:
-  WorkingFolder() {
-    std::string pattern = (fs::temp_directory_path() / "racod-screen-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    previous_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~WorkingFolder() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  fs::path previous_;
-};
+using testing_support::WorkingFolder;
 
 // Sets or removes environment variables for one test, restoring them after.
 class Environment {
@@ -191,7 +173,7 @@ TEST_F(ScreenTest, WithoutADisplayTheScreenIsHeadless) {
 
 TEST_F(ScreenTest, ConsoleOutputIsShownOnTheTextScreenAndStaysExactOnStdout) {
   host::StartScreen(Headless());
-  WorkingFolder folder;
+  WorkingFolder folder("racod-screen");
   const fs::path captured = folder.path() / "stdout";
   std::fflush(stdout);
   const int saved_stdout = ::dup(1);
@@ -222,7 +204,7 @@ TEST_F(ScreenTest, ConsoleOutputIsShownOnTheTextScreenAndStaysExactOnStdout) {
 
 TEST_F(ScreenTest, ScreenshotsHoldThePictureUnscaled) {
   host::StartScreen(Headless());
-  WorkingFolder folder;
+  WorkingFolder folder("racod-screen");
   Type("Screenshot\r\n");
   host::TextPage()[161] = 0x4E;
   ASSERT_TRUE(host::WriteScreenshot("shot.png"));
@@ -237,7 +219,7 @@ TEST_F(ScreenTest, ScreenshotsHoldThePictureUnscaled) {
 
 TEST_F(ScreenTest, NumberedScreenshotsTakeTheFirstFreeNumber) {
   host::StartScreen(Headless());
-  WorkingFolder folder;
+  WorkingFolder folder("racod-screen");
   EXPECT_EQ(host::WriteNumberedScreenshot(), "racod-screen-001.png");
   std::ofstream(folder.path() / "racod-screen-002.png") << "someone else's";
   EXPECT_EQ(host::WriteNumberedScreenshot(), "racod-screen-003.png");
@@ -246,7 +228,7 @@ TEST_F(ScreenTest, NumberedScreenshotsTakeTheFirstFreeNumber) {
 }
 
 TEST_F(ScreenTest, TheRequestedScreenshotIsWrittenOnce) {
-  WorkingFolder folder;
+  WorkingFolder folder("racod-screen");
   ScreenSettings settings = Headless();
   host::StartScreen(settings);
   EXPECT_FALSE(host::WriteRequestedScreenshot());  // none asked for
@@ -268,7 +250,7 @@ TEST_F(ScreenTest, TheRequestedScreenshotIsWrittenOnce) {
 }
 
 TEST_F(ScreenTest, TheRequestedScreenshotIsWrittenWhenTheProgramEnds) {
-  WorkingFolder folder;
+  WorkingFolder folder("racod-screen");
   const fs::path shot = folder.path() / "at-exit.png";
   EXPECT_EXIT(
       {

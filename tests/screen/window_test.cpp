@@ -21,6 +21,7 @@
 
 #include "host/png_file.h"
 #include "tests/screen/window_probe.h"
+#include "tests/support/pictures.h"
 
 extern char** environ;
 
@@ -200,23 +201,7 @@ host::Frame Expected(int width, int height, int scale) {
   return frame;
 }
 
-// Where two pictures first differ, for the failure message.
-std::string FirstDifference(const host::Frame& got, const host::Frame& want) {
-  if (got.width != want.width || got.height != want.height) {
-    return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) + " instead of " +
-           std::to_string(want.width) + "x" + std::to_string(want.height);
-  }
-  for (std::size_t i = 0; i < got.pixels.size(); ++i) {
-    if (got.pixels[i] != want.pixels[i]) {
-      std::ostringstream text;
-      text << "pixel " << i % static_cast<std::size_t>(got.width) << ","
-           << i / static_cast<std::size_t>(got.width) << " is " << std::hex << got.pixels[i]
-           << " instead of " << want.pixels[i];
-      return text.str();
-    }
-  }
-  return {};
-}
+using testing_support::FirstDifference;
 
 class WindowTest : public testing::Test {
  protected:

@@ -1,16 +1,16 @@
 // The programs' start-up as a user meets it: each case runs the real
 // executable in a fresh folder and compares its console bytes and exit code.
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "host/machine.h"
 #include "host/memory_arena.h"
-#include "shell/startup.h"
-#include "tests/host/test_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/ui/stdout_capture.h"
 
 namespace {
@@ -23,31 +23,19 @@ struct RunResult {
   int exit_code = -1;
 };
 
+// Runs the program in `folder` headless, without a key script (it ends at
+// its first key read) and without a fixed date; leaves no file of its own.
 RunResult RunIn(const char* program, const fs::path& folder, const std::string& argument = {}) {
-  const fs::path output_file = folder / ".stdout";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    FILE* out = std::fopen(output_file.c_str(), "wb");
-    ::dup2(::fileno(out), 1);
-    ::unsetenv("RACOD_NOW");
-    // No window and no key script: the program ends at its first key read.
-    ::setenv("RACOD_VIDEO", "headless", 1);
-    ::unsetenv("RACOD_KEYS");
-    if (argument.empty()) {
-      ::execl(program, program, static_cast<char*>(nullptr));
-    } else {
-      ::execl(program, program, argument.c_str(), static_cast<char*>(nullptr));
-    }
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  std::vector<std::string> argv = {program};
+  if (!argument.empty()) argv.push_back(argument);
+  const testing_support::ProgramRun run =
+      testing_support::RunIn(argv, {"RACOD_NOW=", "RACOD_VIDEO=headless", "RACOD_KEYS="}, folder,
+                             std::chrono::seconds(60));
+  fs::remove(folder / "stdout.txt");
+  fs::remove(folder / "stderr.txt");
   RunResult result;
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(output_file, std::ios::binary);
-  result.output.assign(std::istreambuf_iterator<char>(in), {});
-  fs::remove(output_file);
+  result.exit_code = run.ending.exited ? run.ending.status : -1;
+  result.output = run.out;
   return result;
 }
 

@@ -1,12 +1,12 @@
 // RACOD_KEYS as the programs read it: inline or from a file, and the
 // message that names the place of a fault.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/temporary_folder.h"
 #include "ui/key_script.h"
 
 namespace {
@@ -31,8 +31,8 @@ std::vector<std::string> Describe(const std::vector<host::ScriptStep>& steps) {
 }
 
 TEST(KeyScriptLoad, InlineOrFromAFile) {
-  const fs::path file =
-      fs::temp_directory_path() / ("racod-keys-" + std::to_string(::getpid()) + ".txt");
+  const testing_support::TemporaryFolder folder("racod-keys");
+  const fs::path file = folder.path() / "keys.txt";
   std::ofstream(file) << "a\r\n{ESC}\n";
   for (const std::string& setting : {std::string("a{ESC}"), "@" + file.string()}) {
     const ui::KeyScriptLoad load = ui::ReadKeyScript(setting);
@@ -40,7 +40,6 @@ TEST(KeyScriptLoad, InlineOrFromAFile) {
     EXPECT_EQ(Describe(load.steps), (std::vector<std::string>{"key 61/1E", "key 1B/01"}))
         << setting;
   }
-  fs::remove(file);
 }
 
 TEST(KeyScriptLoad, FaultsNameTheirPlace) {
@@ -48,8 +47,8 @@ TEST(KeyScriptLoad, FaultsNameTheirPlace) {
     std::string setting;
     std::string fault;
   };
-  const fs::path file =
-      fs::temp_directory_path() / ("racod-bad-keys-" + std::to_string(::getpid()) + ".txt");
+  const testing_support::TemporaryFolder folder("racod-keys");
+  const fs::path file = folder.path() / "bad-keys.txt";
   std::ofstream(file) << "ab\n  {NOKEY}\n";
   const Case cases[] = {
       {"xy{F3", "RACOD_KEYS, line 1, column 3: a \"{\" without its \"}\""},
@@ -64,7 +63,6 @@ TEST(KeyScriptLoad, FaultsNameTheirPlace) {
     EXPECT_EQ(load.fault, c.fault);
     EXPECT_TRUE(load.steps.empty());
   }
-  fs::remove(file);
 }
 
 // The 0000h key of Ctrl+Break is the BIOS's to leave (host::RaiseControlBreak),

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "host/memory_arena.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/ui/interaction_fixture.h"
 #include "tests/ui/stdout_capture.h"
 #include "ui/interrupt_handlers.h"
@@ -60,8 +61,7 @@ class Suspend : public testing_support::InteractionTest {
     // The machine as a program sees it after shrinking its own block.
     host::DosError error = host::DosError::kNone;
     host::ArenaResize(host::BootArena(), 6000, error);
-    folder_ = fs::temp_directory_path() / ("racod-suspend-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
+    folder_ = temporary_.path();
     reinitialised_ = 0;
     redrawn_ = 0;
     player.others = &display_;
@@ -69,7 +69,6 @@ class Suspend : public testing_support::InteractionTest {
   }
   void TearDown() override {
     ui::RemoveHandlers();
-    fs::remove_all(folder_);
     InteractionTest::TearDown();
   }
 
@@ -91,6 +90,7 @@ class Suspend : public testing_support::InteractionTest {
     EXPECT_TRUE(ui::Input().HandlersInstalled);
   }
 
+  testing_support::TemporaryFolder temporary_{"racod-suspend"};
   fs::path folder_;
   static inline int reinitialised_ = 0;
   static inline int redrawn_ = 0;
