@@ -199,6 +199,15 @@ std::span<std::uint8_t> ArenaBlock(std::uint16_t segment) {
   return {TheArena().memory.data() + std::size_t{segment} * 16, std::size_t{size} * 16};
 }
 
+void CopyArenaBytes(const std::uint8_t* from, std::span<std::uint8_t> out) {
+  Arena& arena = TheArena();
+  const std::size_t first = static_cast<std::size_t>(from - arena.memory.data());
+  const std::size_t count = std::min(out.size(), arena.memory.size() - first);
+  Unpoison(first, count);
+  std::copy_n(from, count, out.begin());
+  MarkOwnedBytes();
+}
+
 std::uint8_t* ArenaAddress(std::uint16_t segment, std::uint16_t offset) {
   const std::size_t linear = (std::size_t{segment} * 16 + offset) & 0xFFFFF;
   return TheArena().memory.data() + linear;

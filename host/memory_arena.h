@@ -43,4 +43,10 @@ std::span<std::uint8_t> ArenaBlock(std::uint16_t segment);
 // megabyte is addressable, as on the machine.
 std::uint8_t* ArenaAddress(std::uint16_t segment, std::uint16_t offset = 0);
 
+// Copies bytes of the address space starting at `from` (an address inside
+// it), whoever owns them: for checks that compare the whole memory before
+// and after, which a sanitizer would otherwise stop at the first byte no
+// block owns.
+void CopyArenaBytes(const std::uint8_t* from, std::span<std::uint8_t> out);
+
 }  // namespace host

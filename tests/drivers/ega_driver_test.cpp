@@ -113,8 +113,12 @@ TEST_F(EgaDriver, ReadScreenRowsStopsAtTheLastRowAndClearsTheRest) {
 
 TEST_F(EgaDriver, ReadScreenRowsNeverRunsPastTheWorkBuffer) {
   std::uint8_t* buffer = driver().work_buffer;
-  const std::vector<std::uint8_t> after(buffer + drivers::kWorkBufferBytes,
-                                        buffer + drivers::kWorkBufferBytes + 4096);
+  const auto beyond = [buffer] {
+    std::vector<std::uint8_t> bytes(4096);
+    host::CopyArenaBytes(buffer + drivers::kWorkBufferBytes, bytes);
+    return bytes;
+  };
+  const std::vector<std::uint8_t> after = beyond();
   std::fill(buffer, buffer + drivers::kWorkBufferBytes, std::uint8_t{0xA5});
   Words(DriverFunction::kFillRect, {0, 0, 639, 349});
   drivers::RowImageRecord record{};
@@ -122,9 +126,7 @@ TEST_F(EgaDriver, ReadScreenRowsNeverRunsPastTheWorkBuffer) {
   // 204 rows of 80 bytes fit; the last 64 bytes keep what they held.
   EXPECT_EQ(std::count(buffer, buffer + 204 * 80, 0xFF), 204 * 80);
   EXPECT_EQ(std::count(buffer + 204 * 80, buffer + drivers::kWorkBufferBytes, 0xA5), 64);
-  EXPECT_EQ(std::vector<std::uint8_t>(buffer + drivers::kWorkBufferBytes,
-                                      buffer + drivers::kWorkBufferBytes + 4096),
-            after);
+  EXPECT_EQ(beyond(), after);
 }
 
 // The ArrowCursor: W white, B black, '.' the screen showing through.

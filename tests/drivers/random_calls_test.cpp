@@ -200,6 +200,7 @@ TEST_F(RandomCalls, NothingIsWrittenOutsideWhatTheDriverOwns) {
   const host::TickVector first_vector = host::GetTickVector();
   OpenScreen();
   std::vector<std::uint8_t> memory_before(kMemoryBytes);
+  std::vector<std::uint8_t> memory_after(kMemoryBytes);
   std::vector<std::uint32_t> planes_before;
   const std::uint8_t* memory = host::ArenaAddress(0, 0);
   const auto planes = [] { return host::ega::TheEgaAdapter().memory().cells(); };
@@ -215,7 +216,7 @@ TEST_F(RandomCalls, NothingIsWrittenOutsideWhatTheDriverOwns) {
     std::size_t count = args.size();
     if (Chance(3) && count > 0)
       count = std::uniform_int_distribution<std::size_t>(0, count - 1)(random_);
-    std::memcpy(memory_before.data(), memory, kMemoryBytes);
+    host::CopyArenaBytes(memory, memory_before);
     planes_before.assign(planes().begin(), planes().end());
     std::vector<Block> owned = blocks();
 
@@ -226,9 +227,10 @@ TEST_F(RandomCalls, NothingIsWrittenOutsideWhatTheDriverOwns) {
                  << "call " << call << ", function " << static_cast<int>(function));
     const std::vector<Block> owned_after = blocks();
     owned.insert(owned.end(), owned_after.begin(), owned_after.end());
-    if (std::memcmp(memory_before.data(), memory, kMemoryBytes) != 0) {
+    host::CopyArenaBytes(memory, memory_after);
+    if (memory_after != memory_before) {
       for (std::size_t i = 0; i < kMemoryBytes; ++i) {
-        if (memory[i] == memory_before[i]) continue;
+        if (memory_after[i] == memory_before[i]) continue;
         const bool allowed = std::any_of(owned.begin(), owned.end(),
                                          [i](const Block& b) { return i >= b.begin && i < b.end; });
         ASSERT_TRUE(allowed) << "memory written at linear address " << i;

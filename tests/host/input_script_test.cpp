@@ -12,7 +12,7 @@
 #include "host/png_file.h"
 #include "host/screen/screen.h"
 #include "host/timer.h"
-#include "tests/host/test_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 

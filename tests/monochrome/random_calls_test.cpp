@@ -132,6 +132,7 @@ TEST_P(RandomCalls, NothingIsWrittenOutsideWhatTheDriverOwns) {
   OpenScreen();
   const std::uint8_t* memory = host::ArenaAddress(0, 0);
   std::vector<std::uint8_t> before(kMemoryBytes);
+  std::vector<std::uint8_t> after(kMemoryBytes);
   const std::size_t card = std::size_t{geometry().segment} * 16;
   // Opening and closing switch modes: the card's page, and the colour text
   // page that mode 3 clears, may change in full.
@@ -147,7 +148,7 @@ TEST_P(RandomCalls, NothingIsWrittenOutsideWhatTheDriverOwns) {
     std::size_t count = args.size();
     if (Chance(3) && count > 0)
       count = static_cast<std::size_t>(Between(0, static_cast<int>(count) - 1));
-    std::memcpy(before.data(), memory, kMemoryBytes);
+    host::CopyArenaBytes(memory, before);
     std::vector<Range> owned = Owned();
 
     drivers::Dispatch(driver(), static_cast<std::uint16_t>(function), args.data(), count);
@@ -159,9 +160,10 @@ TEST_P(RandomCalls, NothingIsWrittenOutsideWhatTheDriverOwns) {
     owned.insert(owned.end(), owned_after.begin(), owned_after.end());
     const bool switches =
         function == DriverFunction::kOpenGraphics || function == DriverFunction::kCloseGraphics;
-    if (std::memcmp(before.data(), memory, kMemoryBytes) != 0) {
+    host::CopyArenaBytes(memory, after);
+    if (after != before) {
       for (std::size_t i = 0; i < kMemoryBytes; ++i) {
-        if (memory[i] == before[i]) continue;
+        if (after[i] == before[i]) continue;
         const bool shown = i >= card && i < card + 0x8000 &&
                            geometry().Displayed(static_cast<std::uint32_t>(i - card));
         const bool allowed =

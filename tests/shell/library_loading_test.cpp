@@ -14,7 +14,7 @@
 #include "host/timer.h"
 #include "partlib/library_writer.h"
 #include "partlib/part_library.h"
-#include "tests/host/test_folder.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/ui/stdout_capture.h"
 
 namespace shell {
