@@ -49,12 +49,6 @@ void Unpoison([[maybe_unused]] std::size_t first, [[maybe_unused]] std::size_t b
 #endif
 }
 
-void Poison([[maybe_unused]] std::size_t first, [[maybe_unused]] std::size_t bytes) {
-#if defined(RACOD_ARENA_POISONING)
-  ASAN_POISON_MEMORY_REGION(TheArena().memory.data() + first, bytes);
-#endif
-}
-
 // Brings the poisoning in line with the blocks after they changed: all of
 // the arena poisoned, then exactly the data paragraphs of blocks in use
 // handed back.
@@ -64,7 +58,7 @@ void MarkOwnedBytes() {
   const std::size_t first = std::size_t{arena.first_segment} * 16;
   const std::size_t end = std::size_t{arena.end_segment} * 16;
   if (end <= first) return;
-  Poison(first, end - first);
+  ASAN_POISON_MEMORY_REGION(arena.memory.data() + first, end - first);
   for (const auto& [control, block] : arena.blocks) {
     if (block.in_use)
       Unpoison((std::size_t{control} + 1) * 16, std::size_t{block.size_paragraphs} * 16);
