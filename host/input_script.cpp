@@ -26,6 +26,9 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
   using Handlers::operator()...;
 };
+// Spelled out for compilers that do not deduce an aggregate's arguments.
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // The ticks pass as they do in any wait: the window keeps being pumped and
 // the clock delivers them. The window's close button ends the wait early, so
