@@ -1,5 +1,6 @@
-// Runs a fuzz target's checks over every file of its seed corpus and of the
-// kept crash regressions. Built once per target (racod_fuzz_target in
+// Runs a fuzz target's checks over every file of its corpus folder: the
+// seed inputs, and any crash the fuzzer found, kept there under a name of
+// its own. Built once per target (racod_fuzz_target in
 // tests/CMakeLists.txt), which names the folder, the test suite and the
 // fewest files the folder must hold.
 #include <gtest/gtest.h>
