@@ -14,6 +14,7 @@
 #include "host/timer.h"
 #include "host/video_output.h"
 #include "shell/driver_loading.h"
+#include "tests/support/pixel_differences.h"
 
 namespace monochrome_testing {
 namespace {
@@ -156,35 +157,8 @@ std::string BitsDifferences(const Bits& expected, const Bits& actual) {
   if (expected.width != actual.width || expected.height != actual.height) {
     return "the pictures differ in size";
   }
-  std::ostringstream out;
-  int count = 0;
-  int first_x = -1;
-  int first_y = -1;
-  for (int y = 0; y < expected.height; ++y) {
-    for (int x = 0; x < expected.width; ++x) {
-      if (expected.At(x, y) == actual.At(x, y)) continue;
-      if (count < 8) {
-        out << "(" << x << "," << y << ") expected " << expected.At(x, y) << "\n";
-      }
-      if (count == 0) {
-        first_x = x;
-        first_y = y;
-      }
-      ++count;
-    }
-  }
-  if (count == 0) return "";
-  out << count << " pixels differ; around the first (expected | actual):\n";
-  for (int y = std::max(0, first_y - 4); y <= std::min(expected.height - 1, first_y + 4); ++y) {
-    std::string left;
-    std::string right;
-    for (int x = std::max(0, first_x - 12); x <= std::min(expected.width - 1, first_x + 12); ++x) {
-      left += expected.At(x, y) ? '#' : '.';
-      right += actual.At(x, y) ? '#' : '.';
-    }
-    out << left << " | " << right << "\n";
-  }
-  return out.str();
+  return test_support::PixelDifferences(expected, actual, expected.width, expected.height,
+                                        [](bool lit) { return lit ? '#' : '.'; });
 }
 
 struct MonochromeDriverTest::Drivers {

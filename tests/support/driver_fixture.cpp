@@ -8,6 +8,7 @@
 #include "host/timer.h"
 #include "host/video_output.h"
 #include "shell/driver_loading.h"
+#include "tests/support/pixel_differences.h"
 
 namespace driver_testing {
 
@@ -70,37 +71,9 @@ Screen ReadScreen() {
 }
 
 std::string ScreenDifferences(const Screen& expected, const Screen& actual) {
-  std::ostringstream out;
-  int count = 0;
-  int first_x = -1;
-  int first_y = -1;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (expected.At(x, y) == actual.At(x, y)) continue;
-      if (count < 8) {
-        out << "(" << x << "," << y << ") expected " << int{expected.At(x, y)} << " got "
-            << int{actual.At(x, y)} << "\n";
-      }
-      if (count == 0) {
-        first_x = x;
-        first_y = y;
-      }
-      ++count;
-    }
-  }
-  if (count == 0) return "";
-  out << count << " pixels differ; around the first (expected | actual):\n";
-  const auto hex = [](std::uint8_t c) { return c == 0 ? '.' : "0123456789ABCDEF"[c]; };
-  for (int y = std::max(0, first_y - 4); y <= std::min(kHeight - 1, first_y + 4); ++y) {
-    std::string left;
-    std::string right;
-    for (int x = std::max(0, first_x - 12); x <= std::min(kWidth - 1, first_x + 12); ++x) {
-      left += hex(expected.At(x, y));
-      right += hex(actual.At(x, y));
-    }
-    out << left << " | " << right << "\n";
-  }
-  return out.str();
+  return test_support::PixelDifferences(expected, actual, kWidth, kHeight, [](std::uint8_t c) {
+    return c == 0 ? '.' : "0123456789ABCDEF"[c & 0x0F];
+  });
 }
 
 void ExpectedPixels(Screen& screen, std::initializer_list<std::pair<int, int>> pixels,
