@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "editing/object_drawers.h"
+#include "editing/part_drawing.h"
 #include "editing/title_block.h"
 #include "ui/interaction.h"
+#include "ui/painter.h"
 #include "view/viewport.h"
 
 namespace editing {
@@ -13,28 +16,27 @@ using ObjectDrawer = void (*)(std::span<const std::uint8_t> data);
 
 void DrawHeader(std::span<const std::uint8_t>) { DrawTitleBlock(); }
 
-// One drawer per kind 0-11. The kinds without an entry are not drawn yet;
-// their drawing goes here.
+// One drawer per kind 0-11.
 constexpr std::array<ObjectDrawer, 12> kDrawers = {
-    DrawHeader,  // 0 header: border and title block
-    nullptr,     // 1 sheet
-    nullptr,     // 2 part
-    nullptr,     // 3 wire
-    nullptr,     // 4 bus
-    nullptr,     // 5 junction
-    nullptr,     // 6 module port
-    nullptr,     // 7 label
-    nullptr,     // 8 bus entry
-    nullptr,     // 9 dashed line
-    nullptr,     // 10 power symbol
-    nullptr,     // 11 text
+    DrawHeader,      // 0 header: border and title block
+    DrawSheet,       // 1 sheet
+    DrawPart,        // 2 part
+    DrawWire,        // 3 wire
+    DrawBusLine,     // 4 bus
+    DrawJunction,    // 5 junction
+    DrawModulePort,  // 6 module port
+    DrawLabel,       // 7 label
+    DrawBusEntry,    // 8 bus entry
+    DrawDashed,      // 9 dashed line
+    DrawPower,       // 10 power symbol
+    DrawTextObject,  // 11 text
 };
 
 }  // namespace
 
 void DrawObject(std::uint8_t first_byte, std::span<const std::uint8_t> data) {
   const std::uint8_t kind = worksheet::KindOf(first_byte);
-  if (kind >= kDrawers.size() || kDrawers[kind] == nullptr) return;
+  if (kind >= kDrawers.size()) return;
   kDrawers[kind](data);
 }
 
@@ -50,6 +52,32 @@ void DrawAllObjects() {
   }
   view::ShowCursorAtPosition();
   ui::Ui().ScreenRedrawn = true;
+}
+
+void DrawGhost(std::uint8_t first_byte, std::span<const std::uint8_t> data) {
+  view::CursorOff();
+  const ui::Painter painter = ui::CurrentPainter();
+  painter.SetHighlightMode();
+  DrawObject(first_byte, data);
+  painter.SetNormalMode();
+  view::ShowCursorAtPosition();
+}
+
+void EraseObject(std::uint8_t first_byte, std::span<const std::uint8_t> data) {
+  view::CursorOff();
+  const ui::Painter painter = ui::CurrentPainter();
+  painter.SetXorMode();
+  DrawObject(first_byte, data);
+  painter.SetNormalMode();
+}
+
+bool MoveGhost(GhostTrail& trail, std::uint8_t first_byte, std::span<const std::uint8_t> old_data,
+               std::span<const std::uint8_t> new_data) {
+  const bool removed_old = trail.shown && !ui::Ui().ScreenRedrawn;
+  if (removed_old) DrawGhost(first_byte, old_data);
+  DrawGhost(first_byte, new_data);
+  trail.shown = true;
+  return removed_old;
 }
 
 }  // namespace editing

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editing/new_worksheet.h"
+#include "editing/part_extents.h"
 #include "editing/worksheet_size.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
@@ -60,6 +61,7 @@ void StartWorksheetEditor() {
 
   InstallServices(std::make_unique<TreskServices>());
   RegisterWorksheetCommands();
+  editing::UseLibraryPartExtents();
 
   const dos::DosStatus status = editing::OpenFirstWorksheet();
   if (status != 0) ShutdownAndExit(status);

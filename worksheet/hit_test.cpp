@@ -178,6 +178,20 @@ const SymbolExtents& NoSymbolExtents() {
   return none;
 }
 
+namespace {
+const SymbolExtents*& InstalledExtents() {
+  static const SymbolExtents* installed = nullptr;
+  return installed;
+}
+}  // namespace
+
+const SymbolExtents& PartExtents() {
+  const SymbolExtents* installed = InstalledExtents();
+  return installed != nullptr ? *installed : NoSymbolExtents();
+}
+
+void UsePartExtents(const SymbolExtents& extents) { InstalledExtents() = &extents; }
+
 bool RecordTouches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
                    const HitRectangle& r, const SymbolExtents& extents) {
   switch (static_cast<ObjectKind>(KindOf(first_byte))) {

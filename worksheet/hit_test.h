@@ -39,13 +39,19 @@ class SymbolExtents {
 // No symbols known: every part is the point at its corner.
 const SymbolExtents& NoSymbolExtents();
 
+// The extents hit testing uses when the caller names none: those the
+// program installed with UsePartExtents (the loaded part libraries), else
+// NoSymbolExtents. The object must outlive its use.
+const SymbolExtents& PartExtents();
+void UsePartExtents(const SymbolExtents& extents);
+
 // The size factors of labels and texts come from the current worksheet
 // size (rows 19 and 20 of its dimensions).
 bool HitTest(Position position, const HitRectangle& rectangle,
-             const SymbolExtents& extents = NoSymbolExtents());
+             const SymbolExtents& extents = PartExtents());
 
 // The same rule for a record given by its first byte and data.
 bool RecordTouches(std::uint8_t first_byte, std::span<const std::uint8_t> data,
-                   const HitRectangle& rectangle, const SymbolExtents& extents = NoSymbolExtents());
+                   const HitRectangle& rectangle, const SymbolExtents& extents = PartExtents());
 
 }  // namespace worksheet
