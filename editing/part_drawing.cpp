@@ -82,7 +82,8 @@ void Column(std::string_view text, std::int32_t x, std::int32_t y, std::int32_t 
   }
 }
 
-// Pin names inside the body, next to their pins.
+// Pin names inside the body, next to their pins, clear of a clock wedge
+// (5 units deep).
 void DrawPinName(std::string_view name, std::int32_t px, std::int32_t py, std::uint8_t drawn_side,
                  std::int16_t size) {
   if (name.empty()) return;
@@ -90,16 +91,16 @@ void DrawPinName(std::string_view name, std::int32_t px, std::int32_t py, std::u
   const std::int32_t baseline = py + 3 * size;
   switch (drawn_side) {
     case kSideLeft:
-      StrokeText(name, px + 3, baseline, size);
+      StrokeText(name, px + 7, baseline, size);
       break;
     case kSideRight:
-      StrokeText(name, px - 3 - width, baseline, size);
+      StrokeText(name, px - 7 - width, baseline, size);
       break;
     case kSideTop:  // downwards from below the pin
-      Column(name, px - 4 * size + 1, py + 3 + 7 * size, 8, size);
+      Column(name, px - 4 * size + 1, py + 7 + 7 * size, 8, size);
       break;
     default: {  // bottom: downwards, ending above the pin
-      const std::int32_t last = py - 3;
+      const std::int32_t last = py - 7;
       Column(name, px - 4 * size + 1, last - 8 * (static_cast<std::int32_t>(name.size()) - 1), 8,
              size);
       break;

@@ -188,15 +188,15 @@ TEST_F(PartDrawingTest, PinNumbersAlongTheirPins) {
   // Left: 29 units left of the pin, baseline 1 above it.
   EXPECT_TRUE(HasText({"  1", 171, 109})) << Name(texts);
   // Right: without leading blanks, 7 units right; 3 for a short pin.
-  EXPECT_TRUE(HasText({"5", 267, 119})) << Name(texts);
-  EXPECT_TRUE(HasText({"7", 263, 159})) << Name(texts);
+  EXPECT_TRUE(HasText({"5", 267, 129})) << Name(texts);
+  EXPECT_TRUE(HasText({"7", 263, 169})) << Name(texts);
   // Top: downwards from 30 above the pin, a character every 8 units.
-  EXPECT_TRUE(HasText({"8", 222, 93})) << Name(texts);
+  EXPECT_TRUE(HasText({"8", 232, 93})) << Name(texts);
   // Bottom: from 6 below the pin, blanks skipped; a short pin 5 higher.
-  EXPECT_TRUE(HasText({"1", 222, 193})) << Name(texts);
-  EXPECT_TRUE(HasText({"0", 222, 201})) << Name(texts);
-  EXPECT_TRUE(HasText({"1", 242, 188})) << Name(texts);
-  EXPECT_TRUE(HasText({"1", 242, 196})) << Name(texts);
+  EXPECT_TRUE(HasText({"1", 222, 213})) << Name(texts);
+  EXPECT_TRUE(HasText({"0", 222, 221})) << Name(texts);
+  EXPECT_TRUE(HasText({"1", 242, 208})) << Name(texts);
+  EXPECT_TRUE(HasText({"1", 242, 216})) << Name(texts);
   // The power pin has no number and no line.
   for (const Placed& p : texts) EXPECT_NE(p.text, " 12");
   // Numbers in colour 1, names in colour 2, pins in colour 0.
@@ -238,12 +238,12 @@ TEST_F(PartDrawingTest, PinNamesOfBlockPartsOnly) {
   record.x = 200;
   record.y = 100;
   Draw(PartData("BLOCK4", record));
-  EXPECT_TRUE(HasText({"IN", 203, 113})) << Name(Texts());     // left: inside, after the pin
-  EXPECT_TRUE(HasText({"QN", 241, 143})) << Name(Texts());     // right: ending 3 before it
-  EXPECT_TRUE(HasText({"D", 217, 110})) << Name(Texts());      // top: downwards
-  EXPECT_TRUE(HasText({"0", 217, 118})) << Name(Texts());
-  EXPECT_TRUE(HasText({"A", 217, 169})) << Name(Texts());      // bottom: ending above the pin
-  EXPECT_TRUE(HasText({"0", 217, 177})) << Name(Texts());
+  EXPECT_TRUE(HasText({"IN", 207, 113})) << Name(Texts());     // left: inside, after the pin
+  EXPECT_TRUE(HasText({"QN", 237, 153})) << Name(Texts());     // right: ending 7 before it
+  EXPECT_TRUE(HasText({"D", 227, 114})) << Name(Texts());      // top: downwards
+  EXPECT_TRUE(HasText({"0", 227, 122})) << Name(Texts());
+  EXPECT_TRUE(HasText({"A", 217, 185})) << Name(Texts());      // bottom: ending above the pin
+  EXPECT_TRUE(HasText({"0", 217, 193})) << Name(Texts());
   Draw(PartData("AMP", record));
   for (const Placed& p : Texts()) EXPECT_NE(p.text, "OUT");
 }

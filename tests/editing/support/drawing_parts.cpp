@@ -56,7 +56,7 @@ PartImage Block(std::string name, std::uint16_t xe, std::uint16_t ye) {
 }
 
 PartImage Block4() {
-  PartImage part = Block("BLOCK4", 60, 80);
+  PartImage part = Block("BLOCK4", 60, 100);
   const std::uint16_t clock = partlib::kPinClockBit, dot = partlib::kPinDotBit,
                       short_pin = partlib::kPinShortBit;
   part.normal_pins = {
@@ -64,11 +64,11 @@ PartImage Block4() {
       MakePin(Pin(3, 0, 0, clock), "CLK", {2}),
       MakePin(Pin(5, 0, 0, dot), "EN", {3}),
       MakePin(Pin(7, 0, 0, dot | clock), "CK\xC2", {4}),  // overbarred B
-      MakePin(Pin(2, 2, 2), "Q", {5}),
-      MakePin(Pin(4, 2, 2, dot), "QN", {6}),
-      MakePin(Pin(6, 2, 4, short_pin), "S", {7}),
-      MakePin(Pin(2, 3, 1), "D0", {8}),
-      MakePin(Pin(4, 3, 1, clock), "D1", {9}),
+      MakePin(Pin(3, 2, 2), "Q", {5}),
+      MakePin(Pin(5, 2, 2, dot), "QN", {6}),
+      MakePin(Pin(7, 2, 4, short_pin), "S", {7}),
+      MakePin(Pin(3, 3, 1), "D0", {8}),
+      MakePin(Pin(5, 3, 1, clock), "D1", {9}),
       MakePin(Pin(2, 1, 1, dot), "A0", {10}),
       MakePin(Pin(4, 1, 1, short_pin), "A1", {11}),
       MakePin(Pin(3, 1, 7), "VCC", {12}),

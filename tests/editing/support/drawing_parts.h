@@ -2,7 +2,7 @@
 // library format's own writer and loaded as the schematic editor loads its
 // libraries.
 //
-//   BLOCK4  block part 60 x 80: pins on all four sides in every shape
+//   BLOCK4  block part 60 x 100: pins on all four sides in every shape
 //           (line, clock, dot, dot clock, short), names, numbers 1-12
 //   AMP     graphic part 40 x 30 with a triangle bitmap, pins left and right
 //   GATE4   graphic part 30 x 40, four parts per package, a convert body;
