@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "host/dos_names.h"
+#include "host/printer.h"
 
 namespace host {
 namespace {
@@ -25,11 +26,13 @@ HandleTable& Table() {
   return table;
 }
 
-// Host descriptor behind a handle; the auxiliary and printer devices have
-// none (their output is discarded, their input is empty).
+// Host descriptor behind a handle; the auxiliary device has none (its
+// output is discarded, its input is empty); the printer's is the host
+// printer's, opened on first use.
 int HostDescriptor(std::uint16_t handle, DosError& error) {
   if (handle < kFirstFileHandle) {
     error = DosError::kNone;
+    if (handle == kPrinterHandle) return StandardPrinter(error);
     return handle <= 2 ? static_cast<int>(handle) : -1;
   }
   if (handle >= kMaxHandles || Table().fds[handle] < 0) {
@@ -71,6 +74,10 @@ std::uint16_t DosCreate(std::string_view dos_name, std::uint16_t attribute, DosE
     error = DosError::kTooManyOpenFiles;
     return kInvalidHandle;
   }
+  if (IsPrinterDevice(dos_name)) {
+    const int printer = OpenPrinter(error);
+    return printer < 0 ? kInvalidHandle : TakeHandle(printer, error);
+  }
   const std::string path = HostPathOf(dos_name);
   const mode_t mode = (attribute & 1) ? 0444 : 0666;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -101,6 +108,10 @@ std::uint16_t DosOpen(std::string_view dos_name, AccessMode mode, DosError& erro
     error = DosError::kTooManyOpenFiles;
     return kInvalidHandle;
   }
+  if (IsPrinterDevice(dos_name) && mode != AccessMode::kRead) {
+    const int printer = OpenPrinter(error);
+    return printer < 0 ? kInvalidHandle : TakeHandle(printer, error);
+  }
   const std::string path = HostPathOf(dos_name);
   const int fd = ::open(path.c_str(), flags);
   if (fd < 0) {
@@ -120,10 +131,18 @@ void DosClose(std::uint16_t handle, DosError& error) {
   const int fd = HostDescriptor(handle, error);
   if (error != DosError::kNone || handle < kFirstFileHandle) return;
   Table().fds[handle] = -1;
+  if (IsPrinterDescriptor(fd)) {
+    ClosePrinter(fd);
+    return;
+  }
   if (::close(fd) != 0) error = DosErrorFromErrno(errno);
 }
 
 std::size_t DosRead(std::uint16_t handle, void* buffer, std::size_t count, DosError& error) {
+  if (handle == kPrinterHandle) {  // the printer gives no input
+    error = DosError::kNone;
+    return 0;
+  }
   const int fd = HostDescriptor(handle, error);
   if (error != DosError::kNone || fd < 0) return 0;
   std::size_t done = 0;
@@ -146,7 +165,7 @@ std::size_t DosWrite(std::uint16_t handle, const void* buffer, std::size_t count
                      DosError& error) {
   const int fd = HostDescriptor(handle, error);
   if (error != DosError::kNone) return 0;
-  if (fd < 0) return count;  // auxiliary and printer devices swallow output
+  if (fd < 0) return count;  // the auxiliary device swallows output
   std::size_t done = 0;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   while (done < count) {
@@ -240,9 +259,15 @@ bool DosFileExists(std::string_view dos_name) {
 
 void CloseAllFiles() {
   for (std::uint16_t h = kFirstFileHandle; h < kMaxHandles; ++h) {
-    if (Table().fds[h] >= 0) ::close(Table().fds[h]);
+    const int fd = Table().fds[h];
+    if (IsPrinterDescriptor(fd)) {
+      ClosePrinter(fd);
+    } else if (fd >= 0) {
+      ::close(fd);
+    }
     Table().fds[h] = -1;
   }
+  ReleaseStandardPrinter();
 }
 
 }  // namespace host

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "dos/console_channels.h"
+#include "host/printer.h"
 
 namespace partlib {
 namespace {
 
-constexpr std::uint16_t kPrinterHandle = 4;
+using host::kPrinterHandle;
 
 // Where the lines go: a DOS channel, a string (the tool), or pages (the
 // screen: every pause closes a page).
@@ -121,6 +122,7 @@ void ListDirectoryToPrinter(const LibraryView& view, std::string_view library_na
   WriteListing(view, library_name, kListingLineWidth, sink);
   sink.Write(kListingEndMark);
   dos::CloseListFile();
+  host::ReleaseStandardPrinter();  // the listing is one complete print job
 }
 
 dos::DosStatus ListDirectoryToFile(const LibraryView& view, std::string_view library_name,
