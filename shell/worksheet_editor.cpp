@@ -5,6 +5,7 @@
 #include "editing/new_worksheet.h"
 #include "editing/part_extents.h"
 #include "editing/worksheet_size.h"
+#include "library_command/library_command.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
 #include "shell/conditions.h"
@@ -46,6 +47,7 @@ void RegisterWorksheetCommands() {
   Register('C', ConditionsCommand);
   Register('F', view::FindCommand);
   Register('J', view::JumpCommand);
+  Register('L', library_command::LibraryCommand);
   Register('S', SetCommand);
   Register('T', view::TagCommand);
   Register('Z', view::ZoomCommand);

@@ -1,0 +1,16 @@
+// Choosing a loaded library and one of its parts from pick lists.
+#pragma once
+
+#include <cstdint>
+
+namespace library_command {
+
+// The library file names in load order as a pick list: the chosen library's
+// number + 1; 0 when no library is loaded or the list is left with Esc.
+std::uint8_t ChooseLibrary();
+
+// The names of entries 1 to N-1 of library `library` in directory order:
+// the chosen entry; 0 when the library has no parts or on Esc.
+std::uint16_t ChoosePart(std::uint8_t library);
+
+}  // namespace library_command
