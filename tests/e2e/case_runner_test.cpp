@@ -103,6 +103,10 @@ TEST_P(Case, Runs) {
   for (const auto& item : fs::directory_iterator(folder)) {
     const std::string name = item.path().filename().string();
     if (item.is_regular_file() && name != "case.txt") fs::copy_file(item.path(), here / name);
+    // Folders of inputs (the home folder "Racod" with a library) too.
+    if (item.is_directory() && name != "expected") {
+      fs::copy(item.path(), here / name, fs::copy_options::recursive);
+    }
   }
   const bool scripted = fs::exists(folder / "keys.txt");
   std::vector<std::string> argv = {settings.program};

@@ -16,6 +16,7 @@
 #include "partlib/part_library.h"
 #include "tests/editing/support/drawing_parts.h"
 #include "tests/partlib/sample_libraries.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/ui/stdout_capture.h"
 #include "tests/worksheet/support/stage.h"
@@ -224,3 +225,25 @@ TEST_F(LibraryCommandTest, SpecificPartsByNameAndFromTheLists) {
 
 }  // namespace
 }  // namespace worksheet_test
+
+namespace {
+
+// The end-to-end cases' library is the drawing tests' library as the
+// writer makes it; it is rewritten when goldens are updated.
+TEST(EndToEndLibrary, IsTheDrawingLibrary) {
+  const std::vector<std::uint8_t> image = drawing_test::DrawingLibraryImage();
+  for (const char* name : {"tresk-library-browse", "tresk-library-directory-screen"}) {
+    const std::filesystem::path path =
+        std::filesystem::path(RACOD_E2E_CASES_DIR) / name / "Racod" / "DRAWING.LIB";
+    if (testing_support::UpdatingGoldens()) {
+      std::ofstream out(path, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    EXPECT_EQ(file, image) << path;
+  }
+}
+
+}  // namespace
