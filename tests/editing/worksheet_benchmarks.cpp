@@ -5,10 +5,16 @@
 // - a full RedrawWorksheet of an E-size sheet (grid references, grid dots,
 //   the title block in view, 5,000 objects walked) on the EGA driver at each
 //   zoom scale, against a memset of the four planes' displayed bytes, what a
-//   full-screen fill changes ("x_memset").
+//   full-screen fill changes ("x_memset");
+// - a full RedrawWorksheet of an E-size sheet holding 20,000 objects in a
+//   realistic mix (a third of them parts of the drawing tests' library in
+//   all orientations, with wires, labels, junctions and texts) at each zoom
+//   scale, as a share of one 60 Hz frame ("x_frame", 16.7 ms; 1 or less
+//   fits in a frame) and against the same memset ("x_memset").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -23,7 +29,9 @@
 #include "host/ega/ega_adapter.h"
 #include "host/memory_arena.h"
 #include "host/timer.h"
+#include "partlib/loaded_libraries.h"
 #include "shell/driver_loading.h"
+#include "tests/editing/support/drawing_parts.h"
 #include "shell/program.h"
 #include "shell/program_services.h"
 #include "ui/interaction.h"
@@ -233,6 +241,98 @@ BENCHMARK(RedrawESizeSheet)
     ->Arg(10)
     ->Arg(20)
     ->Unit(benchmark::kMicrosecond);
+
+double ProcessSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// 20,000 objects: 6,667 parts, 5,000 wires, 3,000 labels, 2,000 junctions
+// and 3,333 texts, spread over the sheet.
+void FillRealisticList(int max_x, int max_y) {
+  static const char* const kParts[] = {"BLOCK4", "AMP", "GATE4", "GRID", "TOPBOT", "TBR",
+                                       "BOTTOM", "TOP"};
+  std::mt19937 random(11);
+  const auto x = [&] { return std::uniform_int_distribution<int>(0, max_x - 120)(random) / 10 * 10; };
+  const auto y = [&] { return std::uniform_int_distribution<int>(0, max_y - 120)(random) / 10 * 10; };
+  for (int i = 0; i < 20000; ++i) {
+    const int ax = x();
+    const int ay = y();
+    const int k = i % 6;
+    if (k < 2 && i / 3 < 6667) {  // a third: parts
+      drawing_test::PartRecord record;
+      record.x = static_cast<std::int16_t>(ax);
+      record.y = static_cast<std::int16_t>(ay);
+      record.placement = static_cast<std::uint16_t>(1 + (i % 4 == 0 ? 1 : 0) | ((i / 6) % 8) << 5);
+      record.reference = "U" + std::to_string(i);
+      worksheet::AddObject(ObjectKind::kPart, drawing_test::PartData(kParts[i % 8], record));
+    } else if (k == 2) {
+      worksheet::AddObject(ObjectKind::kWire, Data({ax, ay, ax + 60, ay}));
+    } else if (k == 3) {
+      if (i % 12 == 3) {
+        worksheet::AddObject(ObjectKind::kWire, Data({ax, ay, ax, ay + 50}));
+      } else {
+        worksheet::AddObject(ObjectKind::kLabel, Data({ax, ay, 1}, "DATA7", true));
+      }
+    } else if (k == 4) {
+      if (i % 18 < 12) {
+        worksheet::AddObject(ObjectKind::kJunction, Data({ax, ay}));
+      } else {
+        worksheet::AddObject(ObjectKind::kLabel, Data({ax, ay, 1}, "CLK", true));
+      }
+    } else {
+      worksheet::AddObject(ObjectKind::kText, Data({ax, ay, 1}, "NOTE 12", true));
+    }
+  }
+}
+
+void RedrawTwentyThousandObjects(benchmark::State& state) {
+  Boot();
+  if (partlib::Libraries().count == 0) drawing_test::LoadDrawingLibrary();
+  editing::NewWorksheet();
+  editing::SelectWorksheetSize('E', true);
+  FillRealisticList(4300, 3300);
+  view::Options().GridReferences = false;
+  view::Options().VisibleGridDots = false;
+  view::View().Scale = static_cast<std::uint16_t>(state.range(0));
+  view::View().CursorX = 2150;
+  view::View().CursorY = 1650;
+  view::RecomputeView(true, true);
+  static std::vector<std::uint8_t> planes(kPlanesBytes);
+  int value = 0;
+  Clock::duration drawing{};
+  double cpu_seconds = 0;
+  std::int64_t redraws = 0;
+  MeasureAgainst(
+      state, "x_memset",
+      [&] {
+        const auto t0 = Clock::now();
+        const double c0 = ProcessSeconds();
+        view::RedrawWorksheet();
+        cpu_seconds += ProcessSeconds() - c0;
+        drawing += Clock::now() - t0;
+        ++redraws;
+      },
+      [&] {
+        std::memset(planes.data(), ++value, planes.size());
+        benchmark::DoNotOptimize(planes.data());
+        benchmark::ClobberMemory();
+      });
+  const double seconds = std::chrono::duration<double>(drawing).count() / static_cast<double>(redraws);
+  state.counters["x_frame"] = seconds / (1.0 / 60.0);
+  // The same on the processor time the redraw used, which a machine shared
+  // with other work does not inflate.
+  state.counters["x_frame_cpu"] = cpu_seconds / static_cast<double>(redraws) / (1.0 / 60.0);
+  state.counters["objects"] = 20000;
+}
+BENCHMARK(RedrawTwentyThousandObjects)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
