@@ -97,6 +97,12 @@ class PartDrawingTest : public StageTest {
     view::View().Scale = scale;
     view::RecomputeView(false, false);
   }
+  static PartRecord At(std::int16_t x, std::int16_t y) {
+    PartRecord record;
+    record.x = x;
+    record.y = y;
+    return record;
+  }
   void Draw(const std::vector<std::uint8_t>& data) {
     driver.Clear();
     editing::DrawObject(static_cast<std::uint8_t>(worksheet::ObjectKind::kPart), data);
@@ -180,9 +186,7 @@ TEST_F(PartDrawingTest, UpwardStackFollowsEachTextsSize) {
 
 TEST_F(PartDrawingTest, PinNumbersAlongTheirPins) {
   editing::Options().ShowPins = true;
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   Draw(PartData("BLOCK4", record));
   const std::vector<Placed> texts = Texts();
   // Left: 29 units left of the pin, baseline 1 above it.
@@ -206,9 +210,7 @@ TEST_F(PartDrawingTest, PinNumbersAlongTheirPins) {
 
 TEST_F(PartDrawingTest, GridArrayNumbersAreTheirStrings) {
   editing::Options().ShowPins = true;
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   Draw(PartData("GRID", record));
   // A 4-character number on the left starts 8 units further left.
   EXPECT_TRUE(HasText({"AA10", 163, 109})) << Name(Texts());
@@ -222,9 +224,7 @@ TEST_F(PartDrawingTest, GridArrayNumbersAreTheirStrings) {
 
 TEST_F(PartDrawingTest, NumbersNeedTheOptionOnTheScreenButAlwaysPrint) {
   editing::Options().ShowPins = false;
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   Draw(PartData("BLOCK4", record));
   EXPECT_FALSE(HasText({"  1", 171, 109}));
   ui::Drivers().ScreenSelected = false;  // printing
@@ -234,9 +234,7 @@ TEST_F(PartDrawingTest, NumbersNeedTheOptionOnTheScreenButAlwaysPrint) {
 }
 
 TEST_F(PartDrawingTest, PinNamesOfBlockPartsOnly) {
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   Draw(PartData("BLOCK4", record));
   EXPECT_TRUE(HasText({"IN", 207, 113})) << Name(Texts());     // left: inside, after the pin
   EXPECT_TRUE(HasText({"QN", 237, 153})) << Name(Texts());     // right: ending 7 before it
@@ -249,9 +247,7 @@ TEST_F(PartDrawingTest, PinNamesOfBlockPartsOnly) {
 }
 
 TEST_F(PartDrawingTest, APackagePartDrawsOnlyItsOwnPins) {
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   // Device A: A, B, Y (X has no number in part A); the body: one bitmap.
   Draw(PartData("GATE4", record));
   EXPECT_EQ(driver.Count(DriverFunction::kDrawBitmap), 4u);
@@ -265,9 +261,7 @@ TEST_F(PartDrawingTest, APackagePartDrawsOnlyItsOwnPins) {
 }
 
 TEST_F(PartDrawingTest, BodiesByScale) {
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   struct Case {
     std::uint16_t scale;
     std::size_t bitmaps;     // body (and pins at scales 1 and 2)
@@ -304,9 +298,7 @@ TEST_F(PartDrawingTest, BodiesByScale) {
 }
 
 TEST_F(PartDrawingTest, ConvertBodyWhenAskedAndPresent) {
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   Draw(PartData("GATE4", record));
   const std::uint32_t normal = driver.Of(DriverFunction::kDrawBitmap).back().words[0];
   record.placement = 1 | 0x100;
@@ -322,9 +314,7 @@ TEST_F(PartDrawingTest, ConvertBodyWhenAskedAndPresent) {
 }
 
 TEST_F(PartDrawingTest, TopAndBottomPinsPutTheTextsRight) {
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   record.reference = "R7";
   record.value = "TOPBOT";
   Draw(PartData("TOPBOT", record));
@@ -334,9 +324,7 @@ TEST_F(PartDrawingTest, TopAndBottomPinsPutTheTextsRight) {
 
 TEST_F(PartDrawingTest, LongFieldsAreShortenedWhereTheirSlotSaysSo) {
   const std::string forty(40, 'F');
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   record.with_fields = true;
   record.fields = {forty, forty};
   ui::Ui().ColourTable[5] = 0x80 | 9;  // field 1: shortened, colour 9
@@ -360,9 +348,7 @@ TEST_F(PartDrawingTest, LongFieldsAreShortenedWhereTheirSlotSaysSo) {
 }
 
 TEST_F(PartDrawingTest, HiddenReferenceAndValueAreNotDrawnOrBoxed) {
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   record.placement = 1 | 0x200 | 0x400;
   Draw(PartData("AMP", record));
   for (const Placed& p : Texts()) {
@@ -398,9 +384,7 @@ TEST_F(PartDrawingTest, PartsOutsideTheWindowAreCulledOnTheScreenOnly) {
 }
 
 TEST_F(PartDrawingTest, GhostOutline) {
-  PartRecord record;
-  record.x = 200;
-  record.y = 100;
+  PartRecord record = At(200, 100);
   record.placement = 2;  // device B of GATE4: four pins drawn
   driver.Clear();
   editing::DrawPartGhost(PartData("GATE4", record));

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class PrinterTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -41,7 +34,7 @@ TEST_F(PrinterTest, HandleFourAppendsToThePrinterFile) {
   host::ReleaseStandardPrinter();
   Print(4, "second\r\n");
   host::ReleaseStandardPrinter();
-  EXPECT_EQ(Contents(file), "first\r\nsecond\r\n");
+  EXPECT_EQ(testing_support::FileText(file), "first\r\nsecond\r\n");
 }
 
 TEST_F(PrinterTest, APipeFeedsTheCommand) {
@@ -49,7 +42,7 @@ TEST_F(PrinterTest, APipeFeedsTheCommand) {
   ::setenv("RACOD_PRINTER", ("|cat > '" + file.string() + "'").c_str(), 1);
   Print(4, "to the spooler");
   host::ReleaseStandardPrinter();  // waits for the command
-  EXPECT_EQ(Contents(file), "to the spooler");
+  EXPECT_EQ(testing_support::FileText(file), "to the spooler");
 }
 
 TEST_F(PrinterTest, DeviceNamesOpenThePrinter) {
@@ -67,7 +60,7 @@ TEST_F(PrinterTest, DeviceNamesOpenThePrinter) {
   Print(handle, "listing");
   host::DosClose(handle, error);
   EXPECT_EQ(error, host::DosError::kNone);
-  EXPECT_EQ(Contents(file), "listing");
+  EXPECT_EQ(testing_support::FileText(file), "listing");
 }
 
 TEST_F(PrinterTest, AnUnwritablePrinterIsADosError) {

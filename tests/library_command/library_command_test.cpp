@@ -25,13 +25,6 @@
 namespace worksheet_test {
 namespace {
 
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 bool LoadImage(const std::vector<std::uint8_t>& image, std::string_view name) {
   return partlib::LoadLibraryImage(image, name).outcome == partlib::LoadOutcome::kLoaded;
 }
@@ -102,7 +95,7 @@ TEST_F(LibraryCommandTest, DirectoryToAFileByteForByte) {
       // by the numbers in the names: A1 (1), 7400, 74LS00 (both 7400).
       "A1      7400    74LS00  \r\n"
       "\x1A";
-  EXPECT_EQ(Contents(folder.path() / "LIST.TXT"), expected);
+  EXPECT_EQ(testing_support::FileText(folder.path() / "LIST.TXT"), expected);
 }
 
 TEST_F(LibraryCommandTest, DirectoryToAFileThatCannotBeMade) {
@@ -204,7 +197,7 @@ TEST_F(LibraryCommandTest, ALibraryWithoutPartsShowsNothing) {
   // The directory: its heading and prefix lines only.
   Script("D{ENTER}FEMPTY.TXT{ENTER}");
   library_command::LibraryCommand();
-  const std::string text = Contents(folder.path() / "EMPTY.TXT");
+  const std::string text = testing_support::FileText(folder.path() / "EMPTY.TXT");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
   EXPECT_EQ(text.back(), '\x1A');
 }

@@ -1,6 +1,8 @@
 #include "tests/support/temporary_folder.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "host/dos_files.h"
 
@@ -31,5 +33,10 @@ WorkingFolder::WorkingFolder(const std::string& prefix)
 }
 
 WorkingFolder::~WorkingFolder() { fs::current_path(previous_); }
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 }  // namespace testing_support

@@ -20,6 +20,10 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
+// A file's whole contents as bytes in a string; empty when it cannot be
+// read.
+std::string FileText(const std::filesystem::path& path);
+
 // A fresh folder in which DOS names resolve (the host's file root) while
 // this object lives; open files are closed before it goes.
 class TestFolder {
