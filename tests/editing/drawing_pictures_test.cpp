@@ -11,6 +11,7 @@
 #include "drivers/hercules/hercules_driver.h"
 #include "editing/edit_options.h"
 #include "editing/worksheet_drawing.h"
+#include "host/clock.h"
 #include "host/ega/ega_adapter.h"
 #include "host/hercules/hercules_adapter.h"
 #include "host/timer.h"
@@ -43,6 +44,7 @@ constexpr std::uint16_t kScales[] = {1, 2, 5, 10, 20};
 class DriverStageTest : public StageTest {
  protected:
   void StartDriver(bool hercules) {
+    host::SetFixedMoment(host::DosMoment{{2, 1, 2026}, {}});
     host::SetTickVector({});
     if (hercules) {
       host::InstallHerculesAdapter();
@@ -71,6 +73,7 @@ class DriverStageTest : public StageTest {
     view::View().CursorShown = false;
   }
   void TearDown() override {
+    host::SetFixedMoment(std::nullopt);
     partlib::UnloadLibraries();
     ui::Drivers() = ui::DriverSlots{};
     hercules_.reset();

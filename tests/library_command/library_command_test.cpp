@@ -146,13 +146,23 @@ TEST_F(LibraryCommandTest, BrowseAllWrapsBothWays) {
   const std::string first(partlib::NameOf(view, 1));
   const std::string second(partlib::NameOf(view, 2));
   const std::string last(partlib::NameOf(view, static_cast<std::uint16_t>(view.entry_count - 1)));
+  view::View().Scale = 5;
+  view::RecomputeView(false, false);
+  const view::Viewport before = view::View();
   // Browse, All parts, the library; then Backward, Forward, Forward, Quit.
   Script("BA{ENTER}BFFQ");
   driver.Clear();
   library_command::LibraryCommand();
   EXPECT_EQ(ShownValues(), (std::vector<std::string>{first, last, first, second}));
-  // Browsing ended in the worksheet's view again, redrawn.
-  EXPECT_EQ(view::View().Scale, 1);
+  // The parts were shown at scale 1; browsing ended in the worksheet's view
+  // again, redrawn.
+  const std::vector<DriverCall> scales = driver.Of(DriverFunction::kSetScale);
+  EXPECT_TRUE(std::any_of(scales.begin(), scales.end(),
+                          [](const DriverCall& c) { return c.words == std::vector<std::int16_t>{1}; }));
+  EXPECT_EQ(view::View().Scale, 5);
+  EXPECT_EQ(view::View().WindowXMin, before.WindowXMin);
+  EXPECT_EQ(view::View().WindowXMax, before.WindowXMax);
+  EXPECT_EQ(view::View().WindowYMax, before.WindowYMax);
   EXPECT_GE(driver.FullRedraws(), 1u);
 }
 
