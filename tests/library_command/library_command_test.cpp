@@ -20,6 +20,8 @@
 #include "tests/support/temporary_folder.h"
 #include "tests/ui/stdout_capture.h"
 #include "tests/worksheet/support/stage.h"
+#include "shell/program_services.h"
+#include "ui/program_services.h"
 #include "view/viewport.h"
 
 namespace worksheet_test {
@@ -224,6 +226,31 @@ TEST_F(LibraryCommandTest, SpecificPartsByNameAndFromTheLists) {
   EXPECT_NE(std::find(prompts.begin(), prompts.end(), "NOPE was not found"), prompts.end());
   const partlib::LibraryView view = partlib::LibraryViewAt(0);
   EXPECT_EQ(ShownValues(), (std::vector<std::string>{"AMP", std::string(partlib::NameOf(view, 1))}));
+}
+
+// A keystroke macro playing: its end redraws, so browsing does not.
+class MacroPlayingServices final : public shell::TreskServices {
+ public:
+  std::uint8_t MacroDepth() override { return 1; }
+};
+
+TEST_F(LibraryCommandTest, NoRedrawWhileAMacroPlays) {
+  ASSERT_TRUE(drawing_test::LoadDrawingLibrary());
+  view::View().Scale = 2;
+  view::RecomputeView(false, false);
+  ASSERT_FALSE(library_command::ShowPart(0, 1, 0xFF).empty());
+  EXPECT_EQ(view::View().Scale, 1);
+  shell::InstallServices(std::make_unique<MacroPlayingServices>());
+  driver.Clear();
+  library_command::EndBrowsing();
+  shell::InstallServices(std::make_unique<shell::TreskServices>());
+  EXPECT_EQ(view::View().Scale, 2);
+  EXPECT_EQ(driver.FullRedraws(), 0u);
+  EXPECT_EQ(driver.Count(DriverFunction::kClearRect), 0u);
+  // The driver draws in the worksheet's scale again.
+  const std::vector<DriverCall> scales = driver.Of(DriverFunction::kSetScale);
+  ASSERT_FALSE(scales.empty());
+  EXPECT_EQ(scales.back().words, std::vector<std::int16_t>{2});
 }
 
 }  // namespace
