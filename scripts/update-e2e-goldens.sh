@@ -21,7 +21,7 @@ cmake --build "$build" --target e2e_case_tests driver_tests make_partlib_corpus 
 
 export RACOD_UPDATE_GOLDENS=1
 (cd "$build/tests/library_command" && ../../bin/library_command_tests --gtest_filter='EndToEndLibrary*')
-(cd "$build/tests/editing" && ../../bin/editing_tests --gtest_filter='*ScenePicture*')
+(cd "$build/tests/editing" && ../../bin/editing_tests --gtest_filter='*ScenePicture*:*ESizeSheet*')
 (cd "$build/tests/e2e" && ../../bin/e2e_case_tests)
 (cd "$build/tests/drivers" && ../../bin/driver_tests --gtest_filter='EgaModule.TestPattern*')
 "$build/bin/make_partlib_corpus" tests/partlib/corpus

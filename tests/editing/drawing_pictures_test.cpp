@@ -11,6 +11,7 @@
 #include "drivers/hercules/hercules_driver.h"
 #include "editing/edit_options.h"
 #include "editing/worksheet_drawing.h"
+#include "editing/worksheet_size.h"
 #include "host/clock.h"
 #include "host/ega/ega_adapter.h"
 #include "host/hercules/hercules_adapter.h"
@@ -45,6 +46,9 @@ class DriverStageTest : public StageTest {
  protected:
   void StartDriver(bool hercules) {
     host::SetFixedMoment(host::DosMoment{{2, 1, 2026}, {}});
+    // The list grows only in place: it is made after the driver's and the
+    // library's blocks, so that it can grow to the end of memory.
+    worksheet::ReleaseObjectList();
     host::SetTickVector({});
     if (hercules) {
       host::InstallHerculesAdapter();
@@ -224,6 +228,31 @@ TEST_P(ScenePictureTest, EveryKindAtEveryScale) {
     AtScale(scale);
     const std::string name = std::string(hercules ? "scene-hercules" : "scene-ega") + "-scale-" +
                              std::to_string(scale) + ".png";
+    const std::string problem = testing_support::CheckGolden(host::RenderCurrentFrame(), Golden(name));
+    EXPECT_TRUE(problem.empty()) << name << ": " << problem;
+  }
+}
+
+// An E-size sheet covered with the scene, where scales 10 and 20 show all
+// of it.
+TEST_F(GhostTest, AnESizeSheetAtScales10And20) {
+  editing::SelectWorksheetSize('E', false);
+  editing::Options().ShowPins = true;
+  for (int row = 0; row < 9; ++row) {
+    for (int column = 0; column < 7; ++column) {
+      for (const drawing_test::SceneObject& object :
+           drawing_test::SceneObjects(column * 650, row * 350)) {
+        ASSERT_TRUE(worksheet::AddObject(object.kind, object.data).Done())
+            << row << "/" << column << " with " << worksheet::List().used << " bytes";
+      }
+    }
+  }
+  for (const std::uint16_t scale : {10, 20}) {
+    view::View().Scale = scale;
+    view::View().CursorX = 2150;
+    view::View().CursorY = 1650;
+    view::RecomputeView(true, true);
+    const std::string name = "scene-e-size-ega-scale-" + std::to_string(scale) + ".png";
     const std::string problem = testing_support::CheckGolden(host::RenderCurrentFrame(), Golden(name));
     EXPECT_TRUE(problem.empty()) << name << ": " << problem;
   }

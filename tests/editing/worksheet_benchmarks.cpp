@@ -289,6 +289,9 @@ void FillRealisticList(int max_x, int max_y) {
 
 void RedrawTwentyThousandObjects(benchmark::State& state) {
   Boot();
+  // The list grows only in place: it is made again after the library's
+  // blocks, so that it can grow to the end of memory.
+  worksheet::ReleaseObjectList();
   if (partlib::Libraries().count == 0) drawing_test::LoadDrawingLibrary();
   editing::NewWorksheet();
   editing::SelectWorksheetSize('E', true);
@@ -324,7 +327,13 @@ void RedrawTwentyThousandObjects(benchmark::State& state) {
   // The same on the processor time the redraw used, which a machine shared
   // with other work does not inflate.
   state.counters["x_frame_cpu"] = cpu_seconds / static_cast<double>(redraws) / (1.0 / 60.0);
-  state.counters["objects"] = 20000;
+  int objects = 0;
+  for (worksheet::Position p = worksheet::NextObject(worksheet::kHeaderPosition);
+       p != worksheet::List().end; p = worksheet::NextObject(p)) {
+    ++objects;
+  }
+  state.counters["objects"] = objects;
+  state.counters["list_bytes"] = worksheet::List().used;
 }
 BENCHMARK(RedrawTwentyThousandObjects)
     ->Arg(1)

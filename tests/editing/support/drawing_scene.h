@@ -15,10 +15,11 @@ struct SceneObject {
   std::vector<std::uint8_t> data;
 };
 
-// Needs the drawing library loaded (parts refer to its entries).
-std::vector<SceneObject> SceneObjects();
+// Needs the drawing library loaded (parts refer to its entries). The scene
+// takes 640 x 340 units from (ox, oy).
+std::vector<SceneObject> SceneObjects(int ox = 0, int oy = 0);
 
 // Appends the scene to the object list.
-void AddScene();
+void AddScene(int ox = 0, int oy = 0);
 
 }  // namespace drawing_test
