@@ -136,42 +136,58 @@ void DrawPinNumber(std::string text, std::int32_t px, std::int32_t py, std::uint
   }
 }
 
-void DrawPins(const PlacedPart& part) {
-  const ui::Painter painter = ui::CurrentPainter();
-  const std::uint16_t scale = view::View().Scale;
-  const int scale_index = SymbolScaleIndex(scale);
-  const std::uint16_t part_flags = part.symbol.Flags();
-  const std::uint8_t parts = partlib::PartsPerPackage(part_flags);
-  const bool grid_array = partlib::IsGridArray(part_flags);
-  const bool names = !partlib::IsGraphic(part_flags) && Lettered(Lettering::kPinName);
-  const bool numbers = (Printing() || Options().ShowPins) && part.device >= 1 &&
-                       part.device <= parts && Lettered(Lettering::kPinNumber);
+// Calls `draw` with every drawn pin and its point on the body edge.
+template <class Draw>
+void ForEachDrawnPin(const PlacedPart& part, Draw draw) {
+  const std::uint8_t parts = partlib::PartsPerPackage(part.symbol.Flags());
   PinWalk walk(part.symbol, part.convert);
   PinData pin;
   while (walk.Next(pin)) {
     if (!PinDrawn(pin, parts, part.device)) continue;
     const PinPlace place = PlacePin(part.orientation, pin.Side(), pin.Offset(), part.extent);
-    const std::int32_t px = part.x + place.dx;
-    const std::int32_t py = part.y + place.dy;
+    draw(pin, part.x + place.dx, part.y + place.dy, place.drawn_side);
+  }
+}
+
+// The pins, then their names, then their numbers: one colour for each
+// pass (the pixels are the same in any order, in every drawing mode).
+void DrawPins(const PlacedPart& part) {
+  const ui::Painter painter = ui::CurrentPainter();
+  const std::uint16_t scale = view::View().Scale;
+  const int scale_index = SymbolScaleIndex(scale);
+  const std::uint16_t part_flags = part.symbol.Flags();
+  painter.SetColour(ColourRole::kPartBody);
+  ForEachDrawnPin(part, [&](const PinData& pin, std::int32_t px, std::int32_t py,
+                            std::uint8_t drawn_side) {
     painter.MoveTo(Wrap16(px), Wrap16(py));
-    painter.SetColour(ColourRole::kPartBody);
-    const Step out = Outwards(place.drawn_side);
+    const Step out = Outwards(drawn_side);
     if (pin.Short()) {
       painter.DrawLineRel(Wrap16(10 * out.x), Wrap16(10 * out.y));
     } else if (scale_index == 0 || scale_index == 1) {
-      DrawSymbolImage(PinImage(place.drawn_side, pin.Shape(), scale_index), scale);
+      DrawSymbolImage(PinImage(drawn_side, pin.Shape(), scale_index), scale);
     } else {
       painter.DrawLineRel(Wrap16(30 * out.x), Wrap16(30 * out.y));
     }
-    if (names) {
-      painter.SetColour(ColourRole::kPinNames);
-      DrawPinName(pin.name, px, py, place.drawn_side, Row(4));
-    }
-    if (numbers) {
-      painter.SetColour(ColourRole::kPinNumbers);
-      DrawPinNumber(PinNumberText(pin, grid_array, part.device), px, py, place.drawn_side,
-                    pin.Short(), Row(3));
-    }
+  });
+  if (!partlib::IsGraphic(part_flags) && Lettered(Lettering::kPinName)) {
+    painter.SetColour(ColourRole::kPinNames);
+    const std::int16_t size = Row(4);
+    ForEachDrawnPin(part, [&](const PinData& pin, std::int32_t px, std::int32_t py,
+                              std::uint8_t drawn_side) {
+      DrawPinName(pin.name, px, py, drawn_side, size);
+    });
+  }
+  const std::uint8_t parts = partlib::PartsPerPackage(part_flags);
+  if ((Printing() || Options().ShowPins) && part.device >= 1 && part.device <= parts &&
+      Lettered(Lettering::kPinNumber)) {
+    painter.SetColour(ColourRole::kPinNumbers);
+    const bool grid_array = partlib::IsGridArray(part_flags);
+    const std::int16_t size = Row(3);
+    ForEachDrawnPin(part, [&](const PinData& pin, std::int32_t px, std::int32_t py,
+                              std::uint8_t drawn_side) {
+      DrawPinNumber(PinNumberText(pin, grid_array, part.device), px, py, drawn_side, pin.Short(),
+                    size);
+    });
   }
 }
 
@@ -328,18 +344,13 @@ void DrawPartGhost(std::span<const std::uint8_t> part_data) {
   painter.SetHighlightMode();
   if (!OutsideWindow(*part)) {
     painter.SetColour(ColourRole::kPartBody);
-    const std::uint8_t parts = partlib::PartsPerPackage(part->symbol.Flags());
-    PinWalk walk(part->symbol, part->convert);
-    PinData pin;
-    while (walk.Next(pin)) {
-      if (!PinDrawn(pin, parts, part->device)) continue;
-      const PinPlace place = PlacePin(part->orientation, pin.Side(), pin.Offset(), part->extent);
-      const Step out = Outwards(place.drawn_side);
+    ForEachDrawnPin(*part, [&](const PinData& pin, std::int32_t px, std::int32_t py,
+                               std::uint8_t drawn_side) {
+      const Step out = Outwards(drawn_side);
       const std::int32_t length = pin.Short() ? 10 : 30;
-      const std::int32_t px = part->x + place.dx, py = part->y + place.dy;
       painter.DrawLine(Wrap16(px), Wrap16(py), Wrap16(px + length * out.x),
                        Wrap16(py + length * out.y));
-    }
+    });
     const std::int32_t s = view::View().Scale;
     const std::int32_t x1 = part->x - s, y1 = part->y - s;
     const std::int32_t x2 = part->x + part->extent.w + s, y2 = part->y + part->extent.h + s;

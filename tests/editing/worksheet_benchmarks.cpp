@@ -47,7 +47,9 @@ using worksheet::ObjectKind;
 
 constexpr std::size_t kPlanesBytes = 4 * 28000;
 
-std::unique_ptr<drivers::ega::EgaDriver> g_driver;
+// Kept to the end of the process and never destroyed: its destructor would
+// free arena blocks after the arena's own statics are gone.
+drivers::ega::EgaDriver* g_driver = nullptr;
 
 drivers::DriverResult EgaDispatch(std::uint16_t function, const drivers::DriverArg* args,
                                   std::size_t count) {
@@ -63,7 +65,7 @@ void Boot() {
   host::ArenaResize(program, 0x1000, error);
   host::InstallEgaAdapter();
   host::SetTickVector({});
-  g_driver = std::make_unique<drivers::ega::EgaDriver>(shell::DriverHostServices(0));
+  g_driver = new drivers::ega::EgaDriver(shell::DriverHostServices(0));
   ui::ResetInteraction(shell::kTreskProfile.interaction);
   ui::Drivers() = ui::DriverSlots{};
   ui::Drivers().ScreenDriver = EgaDispatch;
