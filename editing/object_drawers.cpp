@@ -59,8 +59,9 @@ void LabelOrText(std::span<const std::uint8_t> data, ColourRole role, std::size_
   if (!fields) return;
   const worksheet::CountedText text = worksheet::CountedTextAt(data, worksheet::text::kText);
   if (!text.present) return;
-  Colour(role);
   const std::int32_t s = std::int32_t{fields->Size.Signed()} * Row(factor_row);
+  if (s == 0 || text.text.empty()) return;  // nothing to letter, and no bar
+  Colour(role);
   const std::int32_t x = fields->X.Signed();
   const std::int32_t y = fields->Y.Signed();
   const std::int32_t ax = s > 0 ? x + 2 : x - s;
@@ -68,12 +69,9 @@ void LabelOrText(std::span<const std::uint8_t> data, ColourRole role, std::size_
   const ui::Painter painter = ui::CurrentPainter();
   const std::int32_t size = std::abs(s);
   if (size > 1 || Lettered(item)) {
-    if (!text.text.empty()) {
-      painter.DrawStrokeText(text.text, Wrap16(ax), Wrap16(ay), Wrap16(s));
-    }
+    painter.DrawStrokeText(text.text, Wrap16(ax), Wrap16(ay), Wrap16(s));
     return;
   }
-  if (text.text.empty()) return;
   const std::int32_t d = 8 * size;
   const std::int32_t n = static_cast<std::int32_t>(text.text.size());
   if (s > 0) {

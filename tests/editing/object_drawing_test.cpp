@@ -148,6 +148,11 @@ TEST_F(ObjectDrawingTest, LabelsAsTextsOrBars) {
     ASSERT_EQ(driver.Of(DriverFunction::kDrawStrokeText).size(), 1u) << scale;
     EXPECT_EQ(driver.Of(DriverFunction::kDrawStrokeText)[0].words, (Words{102, 198, 2}));
   }
+  // Size 0 and empty texts: nothing at all, not even a bar.
+  Draw(ObjectKind::kLabel, Bytes({100, 200, 0}, {}, "DATA", true));
+  EXPECT_TRUE(driver.calls.empty());
+  Draw(ObjectKind::kText, Bytes({100, 200, 1}, {}, "", true));
+  EXPECT_TRUE(driver.calls.empty());
   // A vertical text of size 1 at scale 5: a bar 6 units a character long.
   AtScale(5);
   Draw(ObjectKind::kText, Bytes({100, 200, -1}, {}, "ABC", true));
