@@ -303,6 +303,7 @@ void DrawTexts(const PlacedPart& part, std::span<const std::uint8_t> data) {
   const bool lettered = Lettered(Lettering::kPartField);
   ForEachText(part, data,
               [&](const FieldText& text, Anchor anchor, std::int32_t size, std::uint8_t colour) {
+                if (size == 0) return;  // a size of 0 letters nothing: no bar either
                 painter.SetColourValue(colour);
                 if (lettered) {
                   StrokeText(text.text, anchor.x, anchor.y, static_cast<std::int16_t>(size));
