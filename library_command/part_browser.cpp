@@ -29,15 +29,9 @@ constexpr std::int16_t kPartX = 80;
 constexpr std::int16_t kPartY = 55;
 constexpr std::int16_t kConvertGap = 150;
 
-// The worksheet's view while browsing.
-std::optional<view::Viewport>& SavedView() {
-  static std::optional<view::Viewport> saved;
-  return saved;
-}
-
-void EnterBrowseView() {
+void EnterBrowseView(BrowseSession& session) {
   view::Viewport& view = view::View();
-  if (!SavedView()) SavedView() = view;
+  if (!session.saved_view) session.saved_view = view;
   view::CursorOff();
   view.Scale = 1;
   view.WindowXMin = 0;
@@ -129,7 +123,7 @@ bool Continue(const std::string& name, std::uint16_t& entry, std::uint16_t entry
   }
 }
 
-void AllParts() {
+void AllParts(BrowseSession& session) {
   const std::uint8_t chosen = ChooseLibrary();
   if (chosen == 0) return;
   const std::uint8_t library = static_cast<std::uint8_t>(chosen - 1);
@@ -137,12 +131,12 @@ void AllParts() {
   if (entry_count <= 1) return;  // no parts: nothing to show
   std::uint16_t entry = 1;
   for (;;) {
-    const std::string name = ShowPart(library, entry, partlib::kNoPrefix);
+    const std::string name = ShowPart(session, library, entry, partlib::kNoPrefix);
     if (!Continue(name, entry, entry_count)) break;
   }
 }
 
-void SpecificParts() {
+void SpecificParts(BrowseSession& session) {
   for (;;) {
     ui::TextBuffer answer;
     ui::AskText("Part?", answer);
@@ -156,14 +150,14 @@ void SpecificParts() {
         if (chosen == 0) break;
         const std::uint16_t entry = ChoosePart(static_cast<std::uint8_t>(chosen - 1));
         if (entry == 0) continue;
-        ShowPart(static_cast<std::uint8_t>(chosen - 1), entry, partlib::kNoPrefix);
+        ShowPart(session, static_cast<std::uint8_t>(chosen - 1), entry, partlib::kNoPrefix);
         break;
       }
       continue;
     }
     partlib::PartLookupResult found;
     if (partlib::LookUpPart(name, found)) {
-      ShowPart(found.library, found.entry, found.prefix);
+      ShowPart(session, found.library, found.entry, found.prefix);
     } else {
       ui::ShowError(name + " was not found");
     }
@@ -181,10 +175,11 @@ std::uint16_t PreviousEntry(std::uint16_t entry, std::uint16_t entry_count) {
                     : static_cast<std::uint16_t>(entry - 1);
 }
 
-std::string ShowPart(std::uint8_t library, std::uint16_t entry, std::uint8_t prefix) {
+std::string ShowPart(BrowseSession& session, std::uint8_t library, std::uint16_t entry,
+                     std::uint8_t prefix) {
   const std::optional<editing::PartSymbol> symbol = editing::SymbolOfEntry(library, entry);
   if (!symbol) return {};
-  EnterBrowseView();
+  EnterBrowseView(session);
   const std::string name = partlib::PartDisplayName(library, entry, prefix);
   editing::DrawPart(PartRecord(library, entry, kPartX, kPartY, 1, "ref", name));
   const bool convert = partlib::HasConvert(symbol->Flags());
@@ -204,8 +199,8 @@ std::string ShowPart(std::uint8_t library, std::uint16_t entry, std::uint8_t pre
   return name;
 }
 
-void EndBrowsing() {
-  std::optional<view::Viewport>& saved = SavedView();
+void EndBrowsing(BrowseSession& session) {
+  std::optional<view::Viewport>& saved = session.saved_view;
   if (!saved) return;
   view::View() = *saved;
   saved.reset();
@@ -227,17 +222,18 @@ void EndBrowsing() {
 }
 
 void BrowseCommand() {
+  BrowseSession session;
   switch (ui::PopupList({"All parts", "Specific parts"}, ui::LetterSelect::kOn, "Browse")) {
     case 1:
-      AllParts();
+      AllParts(session);
       break;
     case 2:
-      SpecificParts();
+      SpecificParts(session);
       break;
     default:
       return;
   }
-  EndBrowsing();
+  EndBrowsing(session);
 }
 
 }  // namespace library_command

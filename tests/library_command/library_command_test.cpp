@@ -171,7 +171,9 @@ TEST_F(LibraryCommandTest, BrowseAllWrapsBothWays) {
 TEST_F(LibraryCommandTest, AConvertBodyBesideAndThePowerPins) {
   ASSERT_TRUE(drawing_test::LoadDrawingLibrary());
   driver.Clear();
-  const std::string name = library_command::ShowPart(0, drawing_test::EntryOf("GATE4"), 0xFF);
+  library_command::BrowseSession session;
+  const std::string name =
+      library_command::ShowPart(session, 0, drawing_test::EntryOf("GATE4"), 0xFF);
   EXPECT_EQ(name, "GATE4");
   std::vector<std::pair<std::string, std::vector<std::int16_t>>> texts;
   for (const DriverCall& c : driver.Of(DriverFunction::kDrawStrokeText)) {
@@ -195,7 +197,7 @@ TEST_F(LibraryCommandTest, AConvertBodyBesideAndThePowerPins) {
   EXPECT_TRUE(has("GND", 30, 40 + 105));
   EXPECT_TRUE(has("Parts Per Package =", 100, 10));
   EXPECT_TRUE(has("4", 260, 10));
-  library_command::EndBrowsing();
+  library_command::EndBrowsing(session);
 }
 
 TEST_F(LibraryCommandTest, ALibraryWithoutPartsShowsNothing) {
@@ -238,11 +240,12 @@ TEST_F(LibraryCommandTest, NoRedrawWhileAMacroPlays) {
   ASSERT_TRUE(drawing_test::LoadDrawingLibrary());
   view::View().Scale = 2;
   view::RecomputeView(false, false);
-  ASSERT_FALSE(library_command::ShowPart(0, 1, 0xFF).empty());
+  library_command::BrowseSession session;
+  ASSERT_FALSE(library_command::ShowPart(session, 0, 1, 0xFF).empty());
   EXPECT_EQ(view::View().Scale, 1);
   shell::InstallServices(std::make_unique<MacroPlayingServices>());
   driver.Clear();
-  library_command::EndBrowsing();
+  library_command::EndBrowsing(session);
   shell::InstallServices(std::make_unique<shell::TreskServices>());
   EXPECT_EQ(view::View().Scale, 2);
   EXPECT_EQ(driver.FullRedraws(), 0u);
