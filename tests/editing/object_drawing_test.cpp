@@ -7,6 +7,7 @@
 
 #include "editing/edit_options.h"
 #include "editing/part_extents.h"
+#include "editing/symbol_bitmaps.h"
 #include "editing/worksheet_drawing.h"
 #include "partlib/loaded_libraries.h"
 #include "tests/editing/support/drawing_parts.h"
@@ -262,6 +263,63 @@ TEST_F(ObjectDrawingTest, PartsAreHitOverTheirBodyBox) {
   EXPECT_FALSE(worksheet::RecordTouches(2, turned, worksheet::PointRectangle(135, 215)));
   worksheet::UsePartExtents(worksheet::NoSymbolExtents());
   partlib::UnloadLibraries();
+}
+
+}  // namespace
+}  // namespace worksheet_test
+
+namespace worksheet_test {
+namespace {
+
+// Symbol sizes and where they lie from the pen, in pixels.
+TEST(SymbolImages, SizesAndPlaces) {
+  struct Case {
+    const char* what;
+    const editing::SymbolImage& image;
+    int width, rows, left, top;
+  };
+  const Case cases[] = {
+      {"junction 1", editing::JunctionImage(0), 5, 5, 0, 0},
+      {"junction 2", editing::JunctionImage(1), 3, 3, 0, 0},
+      {"wire entry 1", editing::EntryImage(0, 0), 11, 11, 0, 0},
+      {"bus entry 2", editing::EntryImage(3, 1), 6, 6, 0, 0},
+      {"bus entry 5", editing::EntryImage(2, 2), 3, 3, 0, 0},
+      {"port point 1", editing::PortPointImage(false, 0), 10, 11, 0, 0},
+      {"port point 2", editing::PortPointImage(true, 1), 6, 6, 0, 0},
+      {"net 1", editing::NetShapeImage(2, false, 0), 9, 9, 0, 0},
+      {"net 2", editing::NetShapeImage(3, true, 1), 5, 5, 0, 0},
+      // Pins from their point on the body edge: a line 30 units out; a
+      // clock wedge 5 pixels into the body, 7 high; a dot ring outside.
+      {"pin left line 1", editing::PinImage(0, 0, 0), 31, 1, -30, 0},
+      {"pin left clock 1", editing::PinImage(0, 1, 0), 35, 7, -30, -3},
+      {"pin left dot 1", editing::PinImage(0, 2, 0), 31, 7, -30, -3},
+      {"pin right line 1", editing::PinImage(2, 0, 0), 31, 1, 0, 0},
+      {"pin bottom line 1", editing::PinImage(1, 0, 0), 1, 31, 0, 0},
+      {"pin top clock 1", editing::PinImage(3, 1, 0), 7, 35, -3, -30},
+      {"pin left line 2", editing::PinImage(0, 0, 1), 16, 1, -15, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.image.width, c.width) << c.what;
+    EXPECT_EQ(c.image.rows, c.rows) << c.what;
+    EXPECT_EQ(c.image.left, c.left) << c.what;
+    EXPECT_EQ(c.image.top, c.top) << c.what;
+  }
+  // The junction is filled; the entries' diagonals run corner to corner.
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_TRUE(editing::JunctionImage(0).At(x, y));
+  }
+  EXPECT_TRUE(editing::EntryImage(0, 0).At(10, 0));  // "/": top right
+  EXPECT_TRUE(editing::EntryImage(0, 0).At(0, 10));  // to bottom left
+  EXPECT_TRUE(editing::EntryImage(1, 0).At(0, 0));   // "\": top left
+  EXPECT_TRUE(editing::EntryImage(1, 0).At(10, 10));
+  // An input net on the left edge points into the sheet (right), on the
+  // right edge it points left; an output the other way.
+  EXPECT_TRUE(editing::NetShapeImage(2, false, 0).At(8, 4));
+  EXPECT_FALSE(editing::NetShapeImage(2, false, 0).At(8, 0));
+  EXPECT_TRUE(editing::NetShapeImage(2, true, 0).At(0, 4));
+  EXPECT_FALSE(editing::NetShapeImage(2, true, 0).At(0, 0));
+  EXPECT_TRUE(editing::NetShapeImage(1, false, 0).At(0, 4));
+  EXPECT_FALSE(editing::NetShapeImage(1, false, 0).At(0, 0));
 }
 
 }  // namespace
