@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editing/new_worksheet.h"
+#include "hardcopy/hardcopy_command.h"
 #include "editing/worksheet_size.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
@@ -44,6 +45,7 @@ void CopySizeTables() {
 void RegisterWorksheetCommands() {
   Register('C', ConditionsCommand);
   Register('F', view::FindCommand);
+  Register('H', hardcopy::HardcopyCommand);
   Register('J', view::JumpCommand);
   Register('S', SetCommand);
   Register('T', view::TagCommand);
