@@ -1,7 +1,5 @@
 #include "hardcopy/hardcopy_command.h"
 
-#include <algorithm>
-
 #include "editing/worksheet_drawing.h"
 #include "hardcopy/hardcopy_messages.h"
 #include "hardcopy/printer_binding.h"
@@ -20,18 +18,6 @@ using printer::PrinterStatus;
 
 void ShowStatus(std::uint8_t status) {
   ui::ShowError(HardcopyMessage(static_cast<PrinterStatus>(status)));
-}
-
-// The settings as the module takes them.
-void HandOverSettings() {
-  printer::PrintSettings& to = *Printer().settings;
-  const HardcopySettings& from = Settings();
-  to = printer::PrintSettings{};
-  to.destination = from.Destination;
-  to.file_mode = from.Mode;
-  to.paper = from.Paper;
-  const std::size_t length = std::min(from.PrintFile.size(), to.file_name.size() - 1);
-  std::copy_n(from.PrintFile.begin(), length, to.file_name.begin());
 }
 
 // The sheet on the hardcopy slot: false when the module could not start
@@ -74,13 +60,6 @@ void AskPrintFile() {
 }
 
 }  // namespace
-
-HardcopySettings& Settings() {
-  static HardcopySettings settings;
-  return settings;
-}
-
-void ResetHardcopySettings() { Settings() = HardcopySettings{}; }
 
 std::vector<std::string> HardcopyMenuLines() {
   const HardcopySettings& s = Settings();

@@ -6,22 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "drivers/printer/printer_interface.h"
+#include "hardcopy/hardcopy_settings.h"
 
 namespace hardcopy {
-
-inline constexpr std::string_view kDefaultPrintFile = "HARDCOPY.PRN";
-
-// The hardcopy settings of the run.
-struct HardcopySettings {
-  printer::PrintDestination Destination = printer::PrintDestination::kPrinter;
-  printer::FileMode Mode = printer::FileMode::kReplaced;
-  printer::PaperWidth Paper = printer::PaperWidth::kNarrow;
-  std::string PrintFile{kDefaultPrintFile};
-};
-
-HardcopySettings& Settings();
-void ResetHardcopySettings();
 
 // The menu's four lines with the settings' values.
 std::vector<std::string> HardcopyMenuLines();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hardcopy/hardcopy_messages.h"
+#include "hardcopy/hardcopy_settings.h"
 #include "hardcopy/printer_binding.h"
 #include "host/memory_arena.h"
 #include "ui/command_abort.h"
@@ -66,6 +67,7 @@ void PrintScreen() {
     ui::ShowError(kNotPresent);
     ui::AbortToCommandLoop();
   }
+  HandOverSettings();
   bool error_shown = false;
   if (CallPrinter(PrinterEntryIndex::kOpenPrintPath, printer::kScreenPrintMode).al != 0) {
     ui::ShowError(kCannotWritePath);

@@ -1,5 +1,6 @@
 // Print screen, in both programs: the screen read back from the display
-// driver and sent to the printer module band by band.
+// driver and sent to the printer module band by band, to the destination
+// of the hardcopy settings.
 #pragma once
 
 namespace hardcopy {

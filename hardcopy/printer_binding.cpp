@@ -26,6 +26,13 @@ PrinterBinding& Printer() {
   return binding;
 }
 
+printer::PrinterHostServices PrinterServicesOfHost() {
+  printer::PrinterHostServices services;
+  services.host_path = HostPath;
+  services.write_to_printer = host::WriteToHostPrinter;
+  return services;
+}
+
 void ResetPrinter() { Printer() = PrinterBinding{}; }
 
 void BindPrinter(const printer::PrinterEntryRecord& record) {
@@ -52,9 +59,7 @@ bool LoadPrinterModule(std::string_view dos_path) {
     ::dlclose(module);
     return false;
   }
-  printer::PrinterHostServices services;
-  services.host_path = HostPath;
-  services.write_to_printer = host::WriteToHostPrinter;
+  const printer::PrinterHostServices services = PrinterServicesOfHost();
   printer::PrinterEntryRecord record;
   entry(&record, &services);
   BindPrinter(record);

@@ -32,6 +32,10 @@ void BindPrinter(const printer::PrinterEntryRecord& record);
 // was bound.
 bool LoadPrinterModule(std::string_view dos_path);
 
+// What the host hands a printer module: DOS names resolved as the host's
+// file services resolve them, and the host printer.
+printer::PrinterHostServices PrinterServicesOfHost();
+
 // Calls an entry with BX; a skipped entry gives AL = 0 and no address.
 printer::PrinterResult CallPrinter(printer::PrinterEntryIndex entry, std::uint16_t bx = 0);
 

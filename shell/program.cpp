@@ -1,6 +1,6 @@
 #include "shell/program.h"
 
-#include "hardcopy/hardcopy_command.h"
+#include "hardcopy/hardcopy_settings.h"
 #include "hardcopy/printer_binding.h"
 #include "shell/command_tables.h"
 

@@ -5,19 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
-#include "drivers/att6300/att6300_driver.h"
-#include "drivers/common/dispatcher.h"
-#include "drivers/ega/ega_driver.h"
-#include "drivers/hercules/hercules_driver.h"
 #include "hardcopy/printer_binding.h"
-#include "host/att6300/att6300_adapter.h"
-#include "host/ega/ega_adapter.h"
-#include "host/hercules/hercules_adapter.h"
-#include "host/timer.h"
-#include "shell/driver_loading.h"
 #include "tests/hardcopy/recording_printer.h"
+#include "tests/hardcopy/screen_stage.h"
 #include "tests/worksheet/support/stage.h"
 #include "ui/command_abort.h"
 #include "ui/interrupt_handlers.h"
@@ -26,26 +17,6 @@
 
 namespace hardcopy_test {
 namespace {
-
-using drivers::DriverFunction;
-
-enum class Card { kEga, kHercules, kAtt6300 };
-
-// The screen under the print: a real driver, whose prompt texts are
-// recorded and whose timer has always run out, so that messages do not wait.
-drivers::DisplayDriver* g_screen = nullptr;
-std::vector<std::string> g_texts;
-
-drivers::DriverResult ScreenDispatch(std::uint16_t function, const drivers::DriverArg* args,
-                                     std::size_t count) {
-  const auto f = static_cast<DriverFunction>(function);
-  if (f == DriverFunction::kDrawText || f == DriverFunction::kDrawTextRel) {
-    const auto* text = static_cast<const std::uint8_t*>(args[0].pointer);
-    g_texts.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
-  }
-  if (f == DriverFunction::kGetTimer) return {};
-  return drivers::Dispatch(*g_screen, function, args, count);
-}
 
 // Screen row y holds a run of lit pixels from column 0, of a length that
 // differs from row to row.
@@ -66,47 +37,19 @@ class PrintScreenTest : public worksheet_test::StageTest {
   void SetUp() override {
     StageTest::SetUp();
     hardcopy::ResetPrinter();
-    g_texts.clear();
   }
   void TearDown() override {
     hardcopy::ResetPrinter();
-    ega_.reset();
-    hercules_.reset();
-    att6300_.reset();
-    g_screen = nullptr;
+    StopScreen();
     StageTest::TearDown();
   }
 
   // The card's driver opened as the screen, with the test picture drawn.
   void StartScreen(Card card) {
-    host::InstallEgaAdapter();
-    host::InstallHerculesAdapter();
-    host::InstallAtt6300Adapter();
-    host::SetTickVector({});
-    const drivers::HostServices services = shell::DriverHostServices(0);
-    switch (card) {
-      case Card::kEga:
-        ega_ = std::make_unique<drivers::ega::EgaDriver>(services);
-        g_screen = &ega_->driver();
-        break;
-      case Card::kHercules:
-        hercules_ = std::make_unique<drivers::hercules::HerculesDriver>(services);
-        g_screen = &hercules_->driver();
-        break;
-      case Card::kAtt6300:
-        att6300_ = std::make_unique<drivers::att6300::Att6300Driver>(services);
-        g_screen = &att6300_->driver();
-        break;
-    }
-    ui::Drivers() = ui::DriverSlots{};
-    ui::Drivers().ScreenDriver = ScreenDispatch;
-    ui::SelectScreenDriver();
+    const ScreenExtent extent = hardcopy_test::StartScreen(card);
+    max_x_ = extent.max_x;
+    max_y_ = extent.max_y;
     const ui::Painter screen = ui::CurrentPainter();
-    std::uint16_t segment = 0;
-    std::uint8_t status = 0;
-    screen.OpenGraphics(&segment, 1, &status);
-    ASSERT_EQ(status, 0);
-    screen.GetScreenExtent(&max_x_, &max_y_);
     screen.SetWindow(0, 0, static_cast<std::int16_t>(max_x_), static_cast<std::int16_t>(max_y_));
     screen.SetViewportOrigin(0, 0);
     screen.SetScale(1);
@@ -127,22 +70,10 @@ class PrintScreenTest : public worksheet_test::StageTest {
     return false;
   }
 
-  static std::size_t Shown(std::string_view message) {
-    return static_cast<std::size_t>(std::count(g_texts.begin(), g_texts.end(), message));
-  }
-  static std::size_t MessagesShown() {
-    return static_cast<std::size_t>(std::count_if(g_texts.begin(), g_texts.end(), [](const auto& t) {
-      return t.find("<<<") != std::string::npos;
-    }));
-  }
+  static std::size_t Shown(std::string_view message) { return TimesShown(message); }
 
   std::uint16_t max_x_ = 0;
   std::uint16_t max_y_ = 0;
-
- private:
-  std::unique_ptr<drivers::ega::EgaDriver> ega_;
-  std::unique_ptr<drivers::hercules::HerculesDriver> hercules_;
-  std::unique_ptr<drivers::att6300::Att6300Driver> att6300_;
 };
 
 // Each band holds the screen rows it covers, cut to the bytes a printed row
@@ -283,7 +214,7 @@ TEST_F(PrintScreenTest, EveryFailureShowsItsMessageOnceClosesAndAbandons) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StartScreen(Card::kEga);
-    g_texts.clear();
+    ClearScreenTexts();
     RecordingPrinter& printer = RecordingPrinter::Get();
     printer.Install(8, c.bands_per_page, 8 * 80, 80);
     printer.open_result = c.open_result;
