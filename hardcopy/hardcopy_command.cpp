@@ -52,10 +52,10 @@ std::string Padded(std::string_view name, std::string_view value) {
   return line + std::string(value);
 }
 
+// The name is typed afresh; an empty answer keeps the one shown.
 void AskPrintFile() {
   ui::TextBuffer answer;
-  answer.Assign(Settings().PrintFile);
-  ui::EditText("Print File Name?", answer);
+  ui::AskText("Print File Name (" + Settings().PrintFile + ")?", answer);
   if (answer.Length() > 0) Settings().PrintFile = std::string(answer.Text());
 }
 

@@ -14,7 +14,8 @@ namespace hardcopy {
 std::vector<std::string> HardcopyMenuLines();
 
 // The menu: each choice of a setting changes it and shows the menu again
-// ("Destination" asks for the print file's name when it turns to "FILE");
+// ("Destination" asks for the print file's name when it turns to "FILE",
+// showing the current one, which an empty answer keeps);
 // "Make Hardcopy" makes it; Esc leaves.
 void HardcopyCommand();
 

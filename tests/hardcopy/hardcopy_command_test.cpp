@@ -72,22 +72,20 @@ TEST_F(HardcopyCommandTest, TheMenuShowsTheSettingsAndEachChoiceChangesOne) {
 }
 
 TEST_F(HardcopyCommandTest, ThePrintFileNameIsAskedForWhenTheDestinationTurnsToFile) {
-  Script("D");
-  for (int i = 0; i < 12; ++i) Script("{RUBOUT}");
-  Script("SHEET.SVG{ENTER}D{ESC}");
+  Script("DSHEET.SVG{ENTER}D{ESC}");
   hardcopy::HardcopyCommand();
   EXPECT_EQ(hardcopy::Settings().PrintFile, "SHEET.SVG");
   EXPECT_EQ(hardcopy::Settings().Destination, printer::PrintDestination::kPrinter);
   const std::vector<std::string> texts = driver.PromptTexts();
   EXPECT_NE(std::find_if(texts.begin(), texts.end(),
-                         [](const std::string& t) { return t.starts_with("Print File Name?"); }),
+                         [](const std::string& t) {
+                           return t.starts_with("Print File Name (HARDCOPY.PRN)?");
+                         }),
             texts.end());
 }
 
 TEST_F(HardcopyCommandTest, MakeHardcopyDrawsTheWholeSheetThroughTheHardcopySlot) {
-  Script("FWD");
-  for (int i = 0; i < 12; ++i) Script("{RUBOUT}");
-  Script("OUT.PDF{ENTER}M");
+  Script("FWDOUT.PDF{ENTER}M");
   hardcopy::HardcopyCommand();
   EXPECT_EQ(KeysLeft(), 0u);
 
