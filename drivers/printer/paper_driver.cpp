@@ -291,6 +291,12 @@ void ClosePage(PaperDriver& d) {
   if (d.finish_page) d.finish_page(std::move(page));
 }
 
+// The pen moved to (x, y), or by it for the relative forms.
+void MovePen(PaperDriver& d, bool absolute, std::int16_t x, std::int16_t y) {
+  d.state.pen_x = absolute ? x : Wrap(d.state.pen_x + x);
+  d.state.pen_y = absolute ? y : Wrap(d.state.pen_y + y);
+}
+
 std::int16_t S(const DriverArg* a, std::size_t i) { return static_cast<std::int16_t>(a[i].word); }
 std::uint16_t U(const DriverArg* a, std::size_t i) { return a[i].word; }
 template <typename T>
@@ -378,34 +384,23 @@ DriverResult DispatchPaper(PaperDriver& d, std::uint16_t function, const DriverA
     case DriverFunction::kGetColor:
       return {s.color, nullptr};
     case DriverFunction::kMoveTo:
-      s.pen_x = S(a, 0);
-      s.pen_y = S(a, 1);
-      break;
     case DriverFunction::kMoveRel:
-      s.pen_x = Wrap(s.pen_x + S(a, 0));
-      s.pen_y = Wrap(s.pen_y + S(a, 1));
+      MovePen(d, f == DriverFunction::kMoveTo, S(a, 0), S(a, 1));
       break;
     case DriverFunction::kDrawLine:
-      Segment(d, S(a, 0), S(a, 1), S(a, 2), S(a, 3), false);
-      s.pen_x = S(a, 2);
-      s.pen_y = S(a, 3);
+    case DriverFunction::kDrawDashedLine:
+      Segment(d, S(a, 0), S(a, 1), S(a, 2), S(a, 3), f == DriverFunction::kDrawDashedLine);
+      MovePen(d, true, S(a, 2), S(a, 3));
       break;
     case DriverFunction::kDrawLineRel:
     case DriverFunction::kDrawDashedLineRel: {
       const std::int16_t x = s.pen_x, y = s.pen_y;
-      s.pen_x = Wrap(x + S(a, 0));
-      s.pen_y = Wrap(y + S(a, 1));
+      MovePen(d, false, S(a, 0), S(a, 1));
       Segment(d, x, y, s.pen_x, s.pen_y, f == DriverFunction::kDrawDashedLineRel);
       break;
     }
-    case DriverFunction::kDrawDashedLine:
-      Segment(d, S(a, 0), S(a, 1), S(a, 2), S(a, 3), true);
-      s.pen_x = S(a, 2);
-      s.pen_y = S(a, 3);
-      break;
     case DriverFunction::kDrawBus:
-      s.pen_x = S(a, 0);
-      s.pen_y = S(a, 1);
+      MovePen(d, true, S(a, 0), S(a, 1));
       Bus(d, Wrap(S(a, 2) - S(a, 0)), Wrap(S(a, 3) - S(a, 1)));
       break;
     case DriverFunction::kDrawBusRel:
@@ -416,39 +411,20 @@ DriverResult DispatchPaper(PaperDriver& d, std::uint16_t function, const DriverA
              U(a, 7));
       break;
     case DriverFunction::kDrawText:
-    case DriverFunction::kDrawTextRel: {
-      if (f == DriverFunction::kDrawText) {
-        s.pen_x = S(a, 1);
-        s.pen_y = S(a, 2);
-      } else {
-        s.pen_x = Wrap(s.pen_x + S(a, 1));
-        s.pen_y = Wrap(s.pen_y + S(a, 2));
-      }
+    case DriverFunction::kDrawTextRel:
+      MovePen(d, f == DriverFunction::kDrawText, S(a, 1), S(a, 2));
       if (const auto* text = P<const std::uint8_t>(a, 0)) BitmapText(d, text);
       break;
-    }
     case DriverFunction::kDrawStrokeText:
-    case DriverFunction::kDrawStrokeTextRel: {
-      if (f == DriverFunction::kDrawStrokeText) {
-        s.pen_x = S(a, 1);
-        s.pen_y = S(a, 2);
-      } else {
-        s.pen_x = Wrap(s.pen_x + S(a, 1));
-        s.pen_y = Wrap(s.pen_y + S(a, 2));
-      }
+    case DriverFunction::kDrawStrokeTextRel:
+      MovePen(d, f == DriverFunction::kDrawStrokeText, S(a, 1), S(a, 2));
       if (const auto* text = P<const std::uint8_t>(a, 0); text != nullptr && d.open) {
         StrokeText(d, text, S(a, 3));
       }
       break;
-    }
     case DriverFunction::kDrawEllipse:
-      s.pen_x = S(a, 0);
-      s.pen_y = S(a, 1);
-      Ellipse(d, S(a, 2), S(a, 3), static_cast<std::uint8_t>(U(a, 4)));
-      break;
     case DriverFunction::kDrawEllipseRel:
-      s.pen_x = Wrap(s.pen_x + S(a, 0));
-      s.pen_y = Wrap(s.pen_y + S(a, 1));
+      MovePen(d, f == DriverFunction::kDrawEllipse, S(a, 0), S(a, 1));
       Ellipse(d, S(a, 2), S(a, 3), static_cast<std::uint8_t>(U(a, 4)));
       break;
     case DriverFunction::kDrawWideLine:
