@@ -71,6 +71,45 @@ ScreenPicture ReadScreenPicture(const ScreenExtent& extent) {
   return picture;
 }
 
+// How far a picture on paper and the screen's picture (its drawing area
+// starting `top` rows down) show the same drawing: the lit screen pixels
+// with ink within one pixel on paper, and the inked paper pixels with a lit
+// screen pixel within one pixel.
+struct Likeness {
+  std::size_t lit = 0, lit_matched = 0, inked = 0, ink_matched = 0;
+  double LitShare() const { return lit == 0 ? 1.0 : double(lit_matched) / double(lit); }
+  double InkShare() const { return inked == 0 ? 1.0 : double(ink_matched) / double(inked); }
+};
+
+Likeness Compare(const ScreenPicture& picture, int top, const host::Frame& paper) {
+  const int width = paper.width, height = paper.height;
+  const auto near = [&](int x, int y, const auto& test) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < width && ny < height && test(nx, ny)) return true;
+      }
+    }
+    return false;
+  };
+  const auto lit_at = [&](int x, int y) { return picture.At(x, y + top); };
+  const auto ink_at = [&](int x, int y) { return Ink(paper, x, y); };
+  Likeness likeness;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (lit_at(x, y)) {
+        ++likeness.lit;
+        likeness.lit_matched += near(x, y, ink_at) ? 1 : 0;
+      }
+      if (ink_at(x, y)) {
+        ++likeness.inked;
+        likeness.ink_matched += near(x, y, lit_at) ? 1 : 0;
+      }
+    }
+  }
+  return likeness;
+}
+
 class PrinterModuleTest : public worksheet_test::StageTest {
  protected:
   void SetUp() override {
@@ -209,33 +248,108 @@ TEST_F(PrinterModuleTest, TheHardcopyShowsTheDrawingTheScreenShows) {
   ASSERT_EQ(paper->width, kWidth);
   ASSERT_EQ(paper->height, kHeight);
 
-  const auto near = [](int x, int y, int width, int height, const auto& test) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx >= 0 && ny >= 0 && nx < width && ny < height && test(nx, ny)) return true;
-      }
-    }
-    return false;
+  const Likeness likeness = Compare(picture, 10, *paper);
+  ASSERT_GT(likeness.lit, 1000u) << "the screen shows too little to compare";
+  EXPECT_GE(likeness.LitShare(), 0.99) << likeness.lit_matched << " of " << likeness.lit;
+  EXPECT_GE(likeness.InkShare(), 0.99) << likeness.ink_matched << " of " << likeness.inked;
+  EXPECT_NEAR(double(likeness.inked) / double(likeness.lit), 1.0, 0.15);
+}
+
+// Each drawing function of the module against the screen driver's: the
+// same calls on the EGA (scale 1, the drawing area below the prompt line)
+// and on a page of the screen's size give the same picture within a pixel.
+TEST_F(PrinterModuleTest, EachDrawingFunctionDrawsWhatTheScreenDraws) {
+  static const std::uint8_t kArrow[16] = {0x80, 0x00, 0xC0, 0x00, 0xE0, 0x00, 0xFF, 0xFF,
+                                          0xFF, 0xFF, 0xE0, 0x00, 0xC0, 0x00, 0x80, 0x00};
+  using Scene = void (*)(const ui::Painter&);
+  const struct {
+    const char* name;
+    Scene draw;
+    double share;  // of the lit and of the inked pixels that must match
+  } scenes[] = {
+      {"lines", [](const ui::Painter& p) {
+         p.DrawLine(10, 10, 600, 10);
+         p.DrawLine(10, 20, 10, 320);
+         p.DrawLine(30, 30, 330, 330);
+         p.DrawLine(40, 300, 600, 40);
+         p.MoveTo(300, 300);
+         p.DrawLineRel(200, -17);
+         p.DrawLineRel(50, 30);
+       }, 0.99},
+      {"dashed lines", [](const ui::Painter& p) {
+         p.DrawDashedLine(10, 10, 600, 10);
+         p.DrawDashedLine(20, 20, 20, 320);
+         p.MoveTo(50, 50);
+         p.DrawDashedLineRel(500, 0);
+       }, 0.99},
+      {"buses", [](const ui::Painter& p) {
+         p.DrawBus(20, 20, 600, 20);
+         p.DrawBus(30, 40, 30, 320);
+         p.MoveTo(100, 100);
+         p.DrawBusRel(300, 0);
+         p.DrawBusRel(0, 150);
+       }, 0.99},
+      {"texts", [](const ui::Painter& p) {
+         p.DrawText("BITMAP TEXT 0123", 20, 30);
+         p.DrawStrokeText("STROKE TEXT", 20, 100, 2);
+         p.DrawStrokeText("BIG", 20, 200, 4);
+         p.DrawStrokeText("DOWN", 500, 40, -2);
+         p.DrawStrokeText("SIZE ONE", 300, 30, 1);
+       }, 0.99},
+      {"bitmaps and fills", [](const ui::Painter& p) {
+         p.MoveTo(0, 0);
+         p.DrawBitmap(kArrow, 8, 2, 100, 100, 15, 7, 0);
+         p.MoveTo(0, 0);
+         p.DrawBitmap(kArrow, 8, 2, 200, 100, 15, 7, 2);
+         p.FillRect(300, 50, 400, 120);
+         p.FillRect(420, 200, 421, 300);
+       }, 0.99},
+      {"ellipses", [](const ui::Painter& p) {
+         p.DrawEllipse(150, 150, 100, 60, 0);
+         p.DrawEllipse(450, 150, 40, 40, 0);
+         p.DrawEllipse(450, 280, 30, 20, 1);
+       }, 0.95},
+      {"wide lines", [](const ui::Painter& p) {
+         p.DrawWideLine(20, 50, 600, 50, 9, 1);
+         p.DrawWideLine(50, 80, 50, 320, 7, 1);
+       }, 0.99},
   };
-  std::size_t lit = 0, lit_matched = 0, inked = 0, ink_matched = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (picture.At(x, y + 10)) {
-        ++lit;
-        lit_matched += near(x, y, kWidth, kHeight, [&](int px, int py) { return Ink(*paper, px, py); });
-      }
-      if (Ink(*paper, x, y)) {
-        ++inked;
-        ink_matched +=
-            near(x, y, kWidth, kHeight, [&](int px, int py) { return picture.At(px, py + 10); });
-      }
-    }
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    const ui::Painter screen(ui::Drivers().ScreenDriver);
+    screen.SetViewportOrigin(0, 10);
+    screen.SetScale(1);
+    screen.SetWindow(0, 0, 639, 339);
+    screen.ClearRect(0, 0, 0x3FFF, 0x3FFF);
+    screen.SetColourValue(15);
+    scene.draw(screen);
+    const ScreenPicture picture = ReadScreenPicture(extent_);
+
+    hardcopy::Settings().Destination = printer::PrintDestination::kFile;
+    hardcopy::Settings().PrintFile = "SCENE.PNG";
+    hardcopy::Settings().PageWidthPoints = 640;
+    hardcopy::Settings().PageHeightPoints = 340;
+    hardcopy::Settings().PngDotsPerInch = 72;
+    hardcopy::HandOverSettings();
+    using printer::PrinterEntryIndex;
+    ASSERT_EQ(hardcopy::CallPrinter(PrinterEntryIndex::kOpenPrintPath, printer::kHardcopyMode).al, 0);
+    const ui::Painter paper(ui::Drivers().HardcopySlot);
+    std::uint16_t segment = 0;
+    std::uint8_t status = 0;
+    paper.OpenGraphics(&segment, 1, &status);
+    paper.SetWindow(0, 0, 639, 339);
+    paper.SetColourValue(15);
+    scene.draw(paper);
+    paper.CloseGraphics();
+    ASSERT_EQ(hardcopy::CallPrinter(PrinterEntryIndex::kClosePrintPath).al, 0);
+    const auto page = host::ReadPng(PathOf("SCENE.PNG").string());
+    ASSERT_TRUE(page.has_value());
+
+    const Likeness likeness = Compare(picture, 10, *page);
+    EXPECT_GT(likeness.lit, 100u);
+    EXPECT_GE(likeness.LitShare(), scene.share) << likeness.lit_matched << " of " << likeness.lit;
+    EXPECT_GE(likeness.InkShare(), scene.share) << likeness.ink_matched << " of " << likeness.inked;
   }
-  ASSERT_GT(lit, 1000u) << "the screen shows too little to compare";
-  EXPECT_GE(double(lit_matched) / double(lit), 0.99) << lit_matched << " of " << lit;
-  EXPECT_GE(double(ink_matched) / double(inked), 0.99) << ink_matched << " of " << inked;
-  EXPECT_NEAR(double(inked) / double(lit), 1.0, 0.15);
 }
 
 TEST_F(PrinterModuleTest, AppendedAddsPagesInTheWayOfEachFormat) {
