@@ -1,5 +1,7 @@
 #include "host/host_printer.h"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,10 +15,19 @@ std::string HostPrinterTarget() {
 bool WriteToHostPrinter(const std::uint8_t* bytes, std::size_t count) {
   const std::string target = HostPrinterTarget();
   if (target.front() == '|') {
+    // A command that stops reading must not end the program: the write
+    // fails instead.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
     std::FILE* pipe = ::popen(target.c_str() + 1, "w");
-    if (pipe == nullptr) return false;
-    const bool written = std::fwrite(bytes, 1, count, pipe) == count;
-    return ::pclose(pipe) == 0 && written;
+    bool delivered = false;
+    if (pipe != nullptr) {
+      const bool written = std::fwrite(bytes, 1, count, pipe) == count;
+      delivered = ::pclose(pipe) == 0 && written;
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    return delivered;
   }
   std::FILE* file = std::fopen(target.c_str(), "ab");
   if (file == nullptr) return false;
