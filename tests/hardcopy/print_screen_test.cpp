@@ -193,6 +193,26 @@ TEST_F(PrintScreenTest, WithoutAPrinterModuleTheCommandIsAbandoned) {
   EXPECT_TRUE(printer.calls.empty());
 }
 
+TEST_F(PrintScreenTest, AModuleMissingAnEntryIsNotPresentAndItsCallsAreSkipped) {
+  StartScreen(Card::kEga);
+  RecordingPrinter& printer = RecordingPrinter::Get();
+  printer.Install(8, 0, 8 * 90, 90);
+  printer::PrinterEntryRecord record;
+  record.entries = hardcopy::Printer().entries;
+  record.settings = hardcopy::Printer().settings;
+  record.drawing = hardcopy::Printer().drawing;
+  record.entries[static_cast<std::size_t>(printer::PrinterEntryIndex::kPrintBand)] = nullptr;
+  hardcopy::BindPrinter(record);
+  EXPECT_FALSE(hardcopy::Printer().PrinterPresent);
+  const printer::PrinterResult skipped =
+      hardcopy::CallPrinter(printer::PrinterEntryIndex::kOpenPrintPath, printer::kScreenPrintMode);
+  EXPECT_EQ(skipped.al, 0);
+  EXPECT_EQ(skipped.address, nullptr);
+  EXPECT_TRUE(Print());
+  EXPECT_EQ(Shown("<<<PRINTER DRIVER ERROR>>> Not Present"), 1u);
+  EXPECT_TRUE(printer.calls.empty());
+}
+
 TEST_F(PrintScreenTest, EveryFailureShowsItsMessageOnceClosesAndAbandons) {
   const struct {
     const char* name;
