@@ -67,8 +67,7 @@ std::vector<std::string> HardcopyMenuLines() {
   const bool appended = s.Mode == printer::FileMode::kAppended;
   const bool wide = s.Paper == printer::PaperWidth::kWide;
   return {Padded("Destination", to_file ? "FILE" : "LPT:"),
-          Padded("File Mode", appended ? "Appended" : "Replaced"),
-          Padded("Make Hardcopy", ""),
+          Padded("File Mode", appended ? "Appended" : "Replaced"), Padded("Make Hardcopy", ""),
           Padded("Width of Paper", wide ? "Wide" : "Narrow")};
 }
 

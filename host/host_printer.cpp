@@ -17,7 +17,8 @@ bool WriteToHostPrinter(const std::uint8_t* bytes, std::size_t count) {
   if (target.front() == '|') {
     // A command that stops reading must not end the program: the write
     // fails instead.
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
     std::FILE* pipe = ::popen(target.c_str() + 1, "w");

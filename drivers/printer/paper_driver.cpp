@@ -84,8 +84,8 @@ void Segment(PaperDriver& d, std::int32_t x1, std::int32_t y1, std::int32_t x2, 
   if (dashed) cairo_set_dash(d.cr, nullptr, 0, 0);
 }
 
-void Rectangle(PaperDriver& d, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-               std::int32_t y2, bool white) {
+void Rectangle(PaperDriver& d, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+               bool white) {
   if (!Drawing(d) || x1 > x2 || y1 > y2) return;
   if (white) {
     cairo_set_source_rgb(d.cr, 1, 1, 1);
@@ -141,11 +141,13 @@ void StrokeText(PaperDriver& d, const std::uint8_t* text, std::int16_t size) {
     const std::uint8_t character = text[1 + i];
     const std::int16_t pen_x = d.state.pen_x;
     const std::int16_t pen_y = d.state.pen_y;
-    if (character & kOverbarBit) Segment(d, pen_x, pen_y - 8 * f, pen_x + 8 * f, pen_y - 8 * f, false);
+    if (character & kOverbarBit)
+      Segment(d, pen_x, pen_y - 8 * f, pen_x + 8 * f, pen_y - 8 * f, false);
     for (const std::uint16_t* stroke = drivers::StrokeGlyph(character); *stroke != 0; ++stroke) {
       const std::int16_t to_x = Wrap(d.state.pen_x + drivers::StrokeDx(*stroke) * f);
       const std::int16_t to_y = Wrap(d.state.pen_y + drivers::StrokeDy(*stroke) * f);
-      if (drivers::StrokeDraws(*stroke)) Segment(d, d.state.pen_x, d.state.pen_y, to_x, to_y, false);
+      if (drivers::StrokeDraws(*stroke))
+        Segment(d, d.state.pen_x, d.state.pen_y, to_x, to_y, false);
       d.state.pen_x = to_x;
       d.state.pen_y = to_y;
     }
@@ -284,10 +286,9 @@ void ClosePage(PaperDriver& d) {
   DrawingPage page;
   page.recording.reset(d.recording);
   d.recording = nullptr;
-  page.window = d.window_fixed
-                    ? d.page_window
-                    : WorldWindow{d.state.win_x_min, d.state.win_y_min, d.state.win_x_max,
-                                  d.state.win_y_max};
+  page.window = d.window_fixed ? d.page_window
+                               : WorldWindow{d.state.win_x_min, d.state.win_y_min,
+                                             d.state.win_x_max, d.state.win_y_max};
   if (d.finish_page) d.finish_page(std::move(page));
 }
 

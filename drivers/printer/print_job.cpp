@@ -167,8 +167,8 @@ PrinterStatus ReplaceFile(const std::string& path, const std::vector<std::uint8_
 
 std::string NumberedName(const std::string& path, int number) {
   const std::filesystem::path p(path);
-  return (p.parent_path() / (p.stem().string() + "-" + std::to_string(number) +
-                             p.extension().string()))
+  return (p.parent_path() /
+          (p.stem().string() + "-" + std::to_string(number) + p.extension().string()))
       .string();
 }
 
@@ -280,8 +280,8 @@ PrinterStatus PrintJob::WriteSvg(std::vector<std::uint8_t>& out) {
 }
 
 PrinterStatus PrintJob::WritePng(std::vector<std::uint8_t>& out, const std::string& existing) {
-  const double dpi = settings_.png_dots_per_inch != 0 ? settings_.png_dots_per_inch
-                                                      : kDefaultDotsPerInch;
+  const double dpi =
+      settings_.png_dots_per_inch != 0 ? settings_.png_dots_per_inch : kDefaultDotsPerInch;
   // Each page as a picture: a drawing on its paper at the resolution, a
   // screen print one pixel per screen pixel. They are stacked downwards.
   std::vector<SurfaceHandle> pictures;
@@ -315,8 +315,8 @@ PrinterStatus PrintJob::WritePng(std::vector<std::uint8_t>& out, const std::stri
     width = std::max(width, cairo_image_surface_get_width(picture.get()));
     height += cairo_image_surface_get_height(picture.get());
   }
-  SurfaceHandle sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1),
-                                                 std::max(height, 1)));
+  SurfaceHandle sheet(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), std::max(height, 1)));
   cairo_t* cr = cairo_create(sheet.get());
   PaintWhite(cr);
   double y = 0;
@@ -374,7 +374,7 @@ PrinterStatus PrintJob::Finish() {
   pages_.clear();
   if (host_path_.empty()) {
     return services_.write_to_printer(bytes.data(), bytes.size()) ? PrinterStatus::kOk
-                                                                   : PrinterStatus::kCannotWrite;
+                                                                  : PrinterStatus::kCannotWrite;
   }
   return ReplaceFile(host_path_, bytes);
 }

@@ -68,7 +68,6 @@ TEST_F(HardcopyCommandTest, TheMenuShowsTheSettingsAndEachChoiceChangesOne) {
                                       "Make Hardcopy         ", "Width of Paper    Wide"}));
   EXPECT_EQ(hardcopy::Settings().PrintFile, "HARDCOPY.PRN");
   EXPECT_TRUE(printer().calls.empty());  // Esc makes no hardcopy
-
 }
 
 TEST_F(HardcopyCommandTest, ThePrintFileNameIsAskedForWhenTheDestinationTurnsToFile) {
@@ -126,7 +125,8 @@ TEST_F(HardcopyCommandTest, WithoutAPrinterModuleOnlyTheMessageIsShown) {
   Script("M");
   hardcopy::HardcopyCommand();
   EXPECT_EQ(KeysLeft(), 1u);  // no menu read the key
-  EXPECT_EQ(driver.PromptTexts(), std::vector<std::string>{"<<<PRINTER DRIVER ERROR>>> Not Present"});
+  EXPECT_EQ(driver.PromptTexts(),
+            std::vector<std::string>{"<<<PRINTER DRIVER ERROR>>> Not Present"});
   EXPECT_EQ(driver.Count(DriverFunction::kSaveScreenRegion), 0u);
   EXPECT_TRUE(printer().drawing_calls.empty());
 }

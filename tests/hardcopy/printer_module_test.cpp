@@ -3,6 +3,8 @@
 // pdftoppm), SVG (parsed) and PNG; the PNG of the screen's drawing area is
 // compared with the screen's own picture of the same worksheet, and a
 // print screen to PNG with the screen pixel for pixel.
+#include "drivers/printer/printer_module.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "hardcopy/hardcopy_command.h"
 #include "hardcopy/print_screen.h"
 #include "hardcopy/printer_binding.h"
-#include "drivers/printer/printer_module.h"
 #include "host/memory_arena.h"
 #include "host/png_file.h"
 #include "tests/hardcopy/sample_sheet.h"
@@ -175,7 +176,7 @@ TEST_F(PrinterModuleTest, AHardcopyIsAPdfThatPdfinfoAndPdftoppmRead) {
     const char* name;
     const char* page_size;
   } cases[] = {
-      {printer::PaperWidth::kNarrow, "SHEET.PDF", "792 x 612 pts"},   // Letter, landscape
+      {printer::PaperWidth::kNarrow, "SHEET.PDF", "792 x 612 pts"},    // Letter, landscape
       {printer::PaperWidth::kWide, "HARDCOPY.PRN", "1224 x 792 pts"},  // Tabloid, landscape
   };
   for (const auto& c : cases) {
@@ -198,14 +199,14 @@ TEST_F(PrinterModuleTest, AHardcopyIsAPdfThatPdfinfoAndPdftoppmRead) {
 
 TEST_F(PrinterModuleTest, AHardcopyToSvgParses) {
   HardcopyTo("SHEET.SVG");
-  const auto parsed = Tool(
-      {"python3", "-c",
-       "import sys, xml.etree.ElementTree as E\n"
-       "root = E.parse('SHEET.SVG').getroot()\n"
-       "print(root.tag, root.get('width'), root.get('height'))\n"
-       "print(sum(1 for e in root.iter() if e.tag.endswith('path')))\n"});
+  const auto parsed = Tool({"python3", "-c",
+                            "import sys, xml.etree.ElementTree as E\n"
+                            "root = E.parse('SHEET.SVG').getroot()\n"
+                            "print(root.tag, root.get('width'), root.get('height'))\n"
+                            "print(sum(1 for e in root.iter() if e.tag.endswith('path')))\n"});
   ASSERT_TRUE(parsed.ending.exited && parsed.ending.status == 0) << parsed.err;
-  EXPECT_EQ(parsed.out.substr(0, parsed.out.find('\n')), "{http://www.w3.org/2000/svg}svg 792pt 612pt");
+  EXPECT_EQ(parsed.out.substr(0, parsed.out.find('\n')),
+            "{http://www.w3.org/2000/svg}svg 792pt 612pt");
   EXPECT_GT(std::atoi(parsed.out.substr(parsed.out.find('\n') + 1).c_str()), 0);
 }
 
@@ -267,7 +268,8 @@ TEST_F(PrinterModuleTest, EachDrawingFunctionDrawsWhatTheScreenDraws) {
     Scene draw;
     double share;  // of the lit and of the inked pixels that must match
   } scenes[] = {
-      {"lines", [](const ui::Painter& p) {
+      {"lines",
+       [](const ui::Painter& p) {
          p.DrawLine(10, 10, 600, 10);
          p.DrawLine(10, 20, 10, 320);
          p.DrawLine(30, 30, 330, 330);
@@ -275,44 +277,57 @@ TEST_F(PrinterModuleTest, EachDrawingFunctionDrawsWhatTheScreenDraws) {
          p.MoveTo(300, 300);
          p.DrawLineRel(200, -17);
          p.DrawLineRel(50, 30);
-       }, 0.99},
-      {"dashed lines", [](const ui::Painter& p) {
+       },
+       0.99},
+      {"dashed lines",
+       [](const ui::Painter& p) {
          p.DrawDashedLine(10, 10, 600, 10);
          p.DrawDashedLine(20, 20, 20, 320);
          p.MoveTo(50, 50);
          p.DrawDashedLineRel(500, 0);
-       }, 0.99},
-      {"buses", [](const ui::Painter& p) {
+       },
+       0.99},
+      {"buses",
+       [](const ui::Painter& p) {
          p.DrawBus(20, 20, 600, 20);
          p.DrawBus(30, 40, 30, 320);
          p.MoveTo(100, 100);
          p.DrawBusRel(300, 0);
          p.DrawBusRel(0, 150);
-       }, 0.99},
-      {"texts", [](const ui::Painter& p) {
+       },
+       0.99},
+      {"texts",
+       [](const ui::Painter& p) {
          p.DrawText("BITMAP TEXT 0123", 20, 30);
          p.DrawStrokeText("STROKE TEXT", 20, 100, 2);
          p.DrawStrokeText("BIG", 20, 200, 4);
          p.DrawStrokeText("DOWN", 500, 40, -2);
          p.DrawStrokeText("SIZE ONE", 300, 30, 1);
-       }, 0.99},
-      {"bitmaps and fills", [](const ui::Painter& p) {
+       },
+       0.99},
+      {"bitmaps and fills",
+       [](const ui::Painter& p) {
          p.MoveTo(0, 0);
          p.DrawBitmap(kArrow, 8, 2, 100, 100, 15, 7, 0);
          p.MoveTo(0, 0);
          p.DrawBitmap(kArrow, 8, 2, 200, 100, 15, 7, 2);
          p.FillRect(300, 50, 400, 120);
          p.FillRect(420, 200, 421, 300);
-       }, 0.99},
-      {"ellipses", [](const ui::Painter& p) {
+       },
+       0.99},
+      {"ellipses",
+       [](const ui::Painter& p) {
          p.DrawEllipse(150, 150, 100, 60, 0);
          p.DrawEllipse(450, 150, 40, 40, 0);
          p.DrawEllipse(450, 280, 30, 20, 1);
-       }, 0.95},
-      {"wide lines", [](const ui::Painter& p) {
+       },
+       0.95},
+      {"wide lines",
+       [](const ui::Painter& p) {
          p.DrawWideLine(20, 50, 600, 50, 9, 1);
          p.DrawWideLine(50, 80, 50, 320, 7, 1);
-       }, 0.99},
+       },
+       0.99},
   };
   for (const auto& scene : scenes) {
     SCOPED_TRACE(scene.name);
@@ -332,7 +347,8 @@ TEST_F(PrinterModuleTest, EachDrawingFunctionDrawsWhatTheScreenDraws) {
     hardcopy::Settings().PngDotsPerInch = 72;
     hardcopy::HandOverSettings();
     using printer::PrinterEntryIndex;
-    ASSERT_EQ(hardcopy::CallPrinter(PrinterEntryIndex::kOpenPrintPath, printer::kHardcopyMode).al, 0);
+    ASSERT_EQ(hardcopy::CallPrinter(PrinterEntryIndex::kOpenPrintPath, printer::kHardcopyMode).al,
+              0);
     const ui::Painter paper(ui::Drivers().HardcopySlot);
     std::uint16_t segment = 0;
     std::uint8_t status = 0;

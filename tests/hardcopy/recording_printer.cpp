@@ -50,24 +50,23 @@ drivers::DriverResult Drawing(std::uint16_t function, const drivers::DriverArg* 
   const auto f = static_cast<drivers::DriverFunction>(function);
   p.drawing_calls.push_back(f);
   std::vector<std::int16_t> words;
-  const bool has_text = f == drivers::DriverFunction::kDrawText ||
-                        f == drivers::DriverFunction::kDrawTextRel ||
-                        f == drivers::DriverFunction::kDrawStrokeText ||
-                        f == drivers::DriverFunction::kDrawStrokeTextRel ||
-                        f == drivers::DriverFunction::kOpenGraphics ||
-                        f == drivers::DriverFunction::kGetScreenExtent ||
-                        f == drivers::DriverFunction::kDrawBitmap;
+  const bool has_text =
+      f == drivers::DriverFunction::kDrawText || f == drivers::DriverFunction::kDrawTextRel ||
+      f == drivers::DriverFunction::kDrawStrokeText ||
+      f == drivers::DriverFunction::kDrawStrokeTextRel ||
+      f == drivers::DriverFunction::kOpenGraphics ||
+      f == drivers::DriverFunction::kGetScreenExtent || f == drivers::DriverFunction::kDrawBitmap;
   if (!has_text) {
-    for (std::size_t i = 0; i < count; ++i) words.push_back(static_cast<std::int16_t>(args[i].word));
+    for (std::size_t i = 0; i < count; ++i)
+      words.push_back(static_cast<std::int16_t>(args[i].word));
   }
   p.drawing_words.push_back(words);
   if (f == drivers::DriverFunction::kOpenGraphics) {
     *static_cast<std::uint8_t*>(args[2].pointer) = p.open_graphics_status;
   }
-  const bool draws = f == drivers::DriverFunction::kDrawLine ||
-                     f == drivers::DriverFunction::kDrawLineRel ||
-                     f == drivers::DriverFunction::kDrawText ||
-                     f == drivers::DriverFunction::kDrawStrokeText;
+  const bool draws =
+      f == drivers::DriverFunction::kDrawLine || f == drivers::DriverFunction::kDrawLineRel ||
+      f == drivers::DriverFunction::kDrawText || f == drivers::DriverFunction::kDrawStrokeText;
   if (draws && p.on_first_drawing) {
     auto action = std::move(p.on_first_drawing);
     p.on_first_drawing = nullptr;

@@ -53,7 +53,12 @@ void AddPart(int x, int y, int sequence, std::string_view reference, std::string
 }  // namespace
 
 void AddEveryKind() {
-  Record().Words({40, 40, 80, 50}).Bytes({0}).Counted("SUB.SCH").Counted("SUB").Add(ObjectKind::kSheet);
+  Record()
+      .Words({40, 40, 80, 50})
+      .Bytes({0})
+      .Counted("SUB.SCH")
+      .Counted("SUB")
+      .Add(ObjectKind::kSheet);
   AddPart(200, 60, 1, "U1", "7400");
   Record().Words({160, 200, 400, 200}).Add(ObjectKind::kWire);
   Record().Words({400, 200, 400, 300}).Add(ObjectKind::kWire);
@@ -81,7 +86,10 @@ void AddPartsWithWires(int count, int max_x, int max_y) {
       Record().Words({x1, y1, x1, y2}).Add(ObjectKind::kWire);
       Record().Words({x1, y2, x2, y2}).Add(ObjectKind::kWire);
       if (i % 10 == 0) {
-        Record().Words({x1 + 2, y2 - 2, 1}).Counted("N" + std::to_string(i)).Add(ObjectKind::kLabel);
+        Record()
+            .Words({x1 + 2, y2 - 2, 1})
+            .Counted("N" + std::to_string(i))
+            .Add(ObjectKind::kLabel);
       }
     }
   }

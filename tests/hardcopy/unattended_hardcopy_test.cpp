@@ -17,11 +17,14 @@ TEST(UnattendedHardcopy, AKeyScriptExportsTheWorksheetAndPrintsTheScreen) {
   // Destination (back to LPT:), Destination (to FILE, named SHEET.PNG),
   // Width of Paper (Wide), Make Hardcopy; then Print Screen to the printer
   // after turning the destination back to LPT:.
-  const std::string keys = "HDSHEET.PDF{ENTER}M" "HDDSHEET.PNG{ENTER}WM" "HD{ESC}{!PRTSC}";
+  const std::string keys =
+      "HDSHEET.PDF{ENTER}M"
+      "HDDSHEET.PNG{ENTER}WM"
+      "HD{ESC}{!PRTSC}";
   const auto run = testing_support::RunIn(
       {RACOD_TRESK_PATH},
-      {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=",
-       "RACOD_KEYS=" + keys, "RACOD_NOW=2026-01-02T03:04:05", "RACOD_PRINTER=printed.pdf"},
+      {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=", "RACOD_KEYS=" + keys,
+       "RACOD_NOW=2026-01-02T03:04:05", "RACOD_PRINTER=printed.pdf"},
       folder.path(), seconds(60));
   ASSERT_TRUE(run.ending.exited) << run.err;
   EXPECT_EQ(run.ending.status, 100) << run.err;
