@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -60,15 +61,30 @@ int OpenPrinter(DosError& error) {
   return fd;
 }
 
-void ClosePrinter(int fd) {
-  if (fd < 0) return;
+bool ClosePrinter(int fd) {
+  if (fd < 0) return false;
   const auto pipe = State().pipes.find(fd);
   if (pipe != State().pipes.end()) {
-    ::pclose(pipe->second);
+    const int status = ::pclose(pipe->second);
     State().pipes.erase(pipe);
-    return;
+    return status == 0;
   }
-  ::close(fd);
+  return ::close(fd) == 0;
+}
+
+bool WriteToPrinter(const std::uint8_t* bytes, std::size_t count) {
+  DosError error = DosError::kNone;
+  const int fd = OpenPrinter(error);
+  if (fd < 0) return false;
+  std::size_t written = 0;
+  while (written < count) {
+    const ssize_t step = ::write(fd, bytes + written, count - written);
+    if (step < 0 && errno == EINTR) continue;
+    if (step <= 0) break;
+    written += static_cast<std::size_t>(step);
+  }
+  const bool closed = ClosePrinter(fd);
+  return closed && written == count;
 }
 
 bool IsPrinterDescriptor(int fd) { return State().pipes.count(fd) != 0; }

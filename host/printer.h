@@ -6,6 +6,7 @@
 // unless the user asks for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,8 +27,14 @@ bool IsPrinterDevice(std::string_view dos_name);
 // file cannot be opened or the command cannot be started.
 int OpenPrinter(DosError& error);
 // Closes a descriptor from OpenPrinter; a command's input is closed and the
-// command waited for, so that a spooler job is complete.
-void ClosePrinter(int fd);
+// command waited for, so that a spooler job is complete. False when the
+// close failed or the command did not end with status 0.
+bool ClosePrinter(int fd);
+
+// Delivers one whole piece of output (a hardcopy file) to the printer on
+// a descriptor of its own; false when not every byte reached it or the
+// command failed.
+bool WriteToPrinter(const std::uint8_t* bytes, std::size_t count);
 // Whether a descriptor is a printer command's input (which ClosePrinter
 // must close).
 bool IsPrinterDescriptor(int fd);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libpng-dev
+  libsdl2-dev libpng-dev libcairo2-dev libpoppler-glib-dev poppler-utils
   xvfb xdotool x11-apps imagemagick
 )
 

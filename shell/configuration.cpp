@@ -144,9 +144,14 @@ std::string_view Configuration::Driver() const {
   return {DriverName.data(), ::strnlen(DriverName.data(), DriverName.size())};
 }
 
+std::string_view Configuration::Printer() const {
+  return {PrinterName.data(), ::strnlen(PrinterName.data(), PrinterName.size())};
+}
+
 Configuration DefaultConfiguration() {
   Configuration config;
   CopyName("EGADRV.DRV", config.DriverName.data(), config.DriverName.size());
+  CopyName("PRINTDRV.DRV", config.PrinterName.data(), config.PrinterName.size());
   config.MacroBufferBytes = 16384;
   config.HierarchyBufferBytes = 2048;
   config.ColourTable = kDefaultColours;
@@ -209,6 +214,13 @@ ConfigurationResult ParseConfiguration(std::string_view text) {
         return fail(line_number, "the driver name must be a file name of at most 16 characters");
       }
       CopyName(words[1], config.DriverName.data(), kDriverNameSize);
+    } else if (keyword == "printer") {
+      if (words.size() != 2) return fail(line_number, WrongCount(keyword, "one file name"));
+      if (words[1].size() > kDriverNameSize || !IsDosFileName(words[1])) {
+        return fail(line_number, "the printer name must be a file name of at most 16 characters");
+      }
+      config.PrinterName.fill(0);
+      CopyName(words[1], config.PrinterName.data(), kDriverNameSize);
     } else if (keyword == "macro-buffer" || keyword == "hierarchy-buffer") {
       if (words.size() != 2) return fail(line_number, WrongCount(keyword, "one number"));
       if (!ReadNumber(words[1], 0, 65535, a)) {

@@ -43,6 +43,8 @@ using PartFieldNames = std::array<std::array<char, kPartFieldNameSize>, kPartFie
 
 struct Configuration {
   std::array<char, kDriverNameSize> DriverName{};  // zero-terminated unless all 16 used
+  // The printer module, found as the display driver is; "none" for none.
+  std::array<char, kDriverNameSize> PrinterName{};
   std::uint16_t MacroBufferBytes = 0;
   std::uint16_t HierarchyBufferBytes = 0;
   std::array<std::uint8_t, kColourTableSize> ColourTable{};
@@ -55,6 +57,7 @@ struct Configuration {
   host::MonochromeColour MonoColour = host::MonochromeColour::kWhite;
 
   std::string_view Driver() const;
+  std::string_view Printer() const;
 };
 
 Configuration DefaultConfiguration();

@@ -6,6 +6,7 @@
 #include "dos/console_channels.h"
 #include "host/memory_arena.h"
 #include "partlib/loaded_libraries.h"
+#include "hardcopy/printer_binding.h"
 #include "shell/driver_loading.h"
 #include "shell/library_loading.h"
 #include "shell/program.h"
@@ -137,6 +138,12 @@ void BindDisplayDriver() {
   dos::WriteLine(dos::kConsoleChannel);
 }
 
+void BindPrinterModule() {
+  const std::string path = "Racod\\" + std::string(Shell().config.Printer());
+  if (!hardcopy::LoadPrinterModule(path)) return;  // PrinterPresent stays false
+  if (Profile().worksheets) ui::Drivers().HardcopySlot = hardcopy::Printer().drawing;
+}
+
 void LoadConfiguredLibraries() {
   for (const std::string& name : Shell().config.Libraries) {
     const dos::DosStatus status = AnnounceAndLoadLibrary("Racod\\", name);
@@ -180,6 +187,7 @@ void Initialise() {
   LoadConfiguration();
   SetUpBuffers();
   BindDisplayDriver();
+  BindPrinterModule();
   if (Profile().worksheets) LoadConfiguredLibraries();
   ReinitialiseDisplay();
   StartGraphicsScreen();

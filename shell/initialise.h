@@ -19,6 +19,10 @@ void Initialise();
 void LoadConfiguration();
 void SetUpBuffers();
 void BindDisplayDriver();
+// The printer module the configuration names, found as the display driver
+// is; without it PrinterPresent stays false. The schematic editor puts its
+// drawing interface in the hardcopy slot.
+void BindPrinterModule();
 // The part libraries the configuration names, in order, each announced on
 // the console; a file that cannot be loaded ends the program.
 void LoadConfiguredLibraries();

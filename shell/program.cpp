@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include "hardcopy/hardcopy_settings.h"
+#include "hardcopy/printer_binding.h"
 #include "shell/command_tables.h"
 
 namespace shell {
@@ -51,6 +53,8 @@ void ResetShell(const ProgramProfile& profile) {
   }
   shell = ShellState{};
   shell.profile = &profile;
+  hardcopy::ResetPrinter();
+  hardcopy::ResetHardcopySettings();
 }
 
 }  // namespace shell

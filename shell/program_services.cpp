@@ -2,6 +2,7 @@
 
 #include "editing/worksheet_drawing.h"
 #include "editing/worksheet_size.h"
+#include "hardcopy/print_screen.h"
 #include "shell/initialise.h"
 #include "shell/program.h"
 #include "shell/shutdown.h"
@@ -17,6 +18,7 @@ namespace shell {
 void ShellServices::ReinitialiseDisplay() { shell::ReinitialiseDisplay(); }
 void ShellServices::CloseRequested() { ShutdownAndExit(0); }
 void ShellServices::RemoveHandlers() { ui::RemoveHandlers(); }
+void ShellServices::PrintScreen() { hardcopy::PrintScreen(); }
 
 std::uint16_t TreskServices::MotionThreshold() { return view::CurrentMotionThreshold(); }
 void TreskServices::SetCursorStep() { view::SetCursorStep(); }

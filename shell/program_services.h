@@ -11,7 +11,7 @@ namespace shell {
 
 // The shell's own part, shared by both programs: the display opened again
 // after Suspend, the window's close button ending the program, the
-// interrupt handlers taken off at its end. The library editor runs on these
+// interrupt handlers taken off at its end, print screen. The library editor runs on these
 // alone; the schematic editor runs on them until its worksheet editor is
 // started.
 class ShellServices : public ui::ProgramServices {
@@ -19,6 +19,7 @@ class ShellServices : public ui::ProgramServices {
   void ReinitialiseDisplay() override;
   void CloseRequested() override;
   void RemoveHandlers() override;
+  void PrintScreen() override;
 };
 
 // The schematic editor once its worksheet editor is started: the viewport's

@@ -5,6 +5,7 @@
 #include "editing/new_worksheet.h"
 #include "editing/part_extents.h"
 #include "editing/worksheet_size.h"
+#include "hardcopy/hardcopy_command.h"
 #include "library_command/library_command.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
@@ -46,6 +47,7 @@ void CopySizeTables() {
 void RegisterWorksheetCommands() {
   Register('C', ConditionsCommand);
   Register('F', view::FindCommand);
+  Register('H', hardcopy::HardcopyCommand);
   Register('J', view::JumpCommand);
   Register('L', library_command::LibraryCommand);
   Register('S', SetCommand);

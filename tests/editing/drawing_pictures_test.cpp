@@ -247,7 +247,7 @@ TEST_F(GhostTest, AnESizeSheetAtScales10And20) {
       }
     }
   }
-  for (const std::uint16_t scale : {10, 20}) {
+  for (const std::uint16_t scale : {std::uint16_t{10}, std::uint16_t{20}}) {
     view::View().Scale = scale;
     view::View().CursorX = 2150;
     view::View().CursorY = 1650;

@@ -67,7 +67,9 @@ TEST_F(ObjectDrawingTest, SymbolsByScale) {
     EXPECT_EQ(driver.Count(DriverFunction::kDrawBitmap), c.junction) << c.scale;
     Draw(ObjectKind::kPower, Bytes({100, 100}, {0}, "VCC", true));
     EXPECT_EQ(driver.Count(DriverFunction::kDrawBitmap), c.power) << c.scale;
-    if (c.power == 0) EXPECT_TRUE(driver.calls.empty()) << c.scale;
+    if (c.power == 0) {
+      EXPECT_TRUE(driver.calls.empty()) << c.scale;
+    }
     Draw(ObjectKind::kBusEntry, Bytes({100, 100}, {2}));
     EXPECT_EQ(driver.Count(DriverFunction::kDrawBitmap), c.entry) << c.scale;
   }
@@ -143,7 +145,7 @@ TEST_F(ObjectDrawingTest, LabelsAsTextsOrBars) {
   Draw(ObjectKind::kLabel, label);
   EXPECT_EQ(driver.Count(DriverFunction::kDrawStrokeText), 1u);
   // Size 2 is text at every scale.
-  for (const std::uint16_t scale : {5, 10, 20}) {
+  for (const std::uint16_t scale : {std::uint16_t{5}, std::uint16_t{10}, std::uint16_t{20}}) {
     AtScale(scale);
     Draw(ObjectKind::kLabel, Bytes({100, 200, 2}, {}, "DATA", true));
     ASSERT_EQ(driver.Of(DriverFunction::kDrawStrokeText).size(), 1u) << scale;

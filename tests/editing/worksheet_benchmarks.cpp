@@ -266,7 +266,7 @@ void FillRealisticList(int max_x, int max_y) {
       drawing_test::PartRecord record;
       record.x = static_cast<std::int16_t>(ax);
       record.y = static_cast<std::int16_t>(ay);
-      record.placement = static_cast<std::uint16_t>(1 + (i % 4 == 0 ? 1 : 0) | ((i / 6) % 8) << 5);
+      record.placement = static_cast<std::uint16_t>((1 + (i % 4 == 0 ? 1 : 0)) | (((i / 6) % 8) << 5));
       record.reference = "U" + std::to_string(i);
       worksheet::AddObject(ObjectKind::kPart, drawing_test::PartData(kParts[i % 8], record));
     } else if (k == 2) {

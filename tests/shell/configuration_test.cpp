@@ -34,6 +34,7 @@ TEST(Configuration, TheShippedExampleIsTheDefaults) {
   EXPECT_EQ(example.SheetSizes, defaults.SheetSizes);
   EXPECT_EQ(example.MemoryKib, defaults.MemoryKib);
   EXPECT_EQ(example.MonoColour, defaults.MonoColour);
+  EXPECT_EQ(example.Printer(), defaults.Printer());
 }
 
 TEST(Configuration, ValuesOverrideDefaults) {
@@ -46,8 +47,11 @@ TEST(Configuration, ValuesOverrideDefaults) {
       "field 2 \"Tolerance %\"\n"
       "sheet 23 0 0 0 0 0\n"
       "library ONE.LIB\n"
-      "library two.lib\n");
+      "library two.lib\n"
+      "printer LASER.DRV\n");
   EXPECT_EQ(config.Driver(), "HERCDRV.DRV");
+  EXPECT_EQ(config.Printer(), "LASER.DRV");
+  EXPECT_EQ(shell::DefaultConfiguration().Printer(), "PRINTDRV.DRV");
   EXPECT_EQ(config.MacroBufferBytes, 100);
   EXPECT_EQ(config.ColourTable[29], 135);
   EXPECT_STREQ(config.FieldNames[1].data(), "Tolerance %");
@@ -92,6 +96,9 @@ TEST(Configuration, FaultsNameTheLine) {
       {m + "driver WAY-TOO-LONG-NAME.DRV\n", 2},
       {m + "driver ../../x.so\n", 2},
       {m + "driver a\"b\n", 2},
+      {m + "printer\n", 2},
+      {m + "printer WAY-TOO-LONG-NAME.DRV\n", 2},
+      {m + "printer ../x.so\n", 2},
       {m + "\nmacro-buffer 65536\n", 3},
       {m + "macro-buffer -1\n", 2},
       {m + "macro-buffer 12k\n", 2},
