@@ -2,13 +2,15 @@
 
 #include <memory>
 
-#include "editing/new_worksheet.h"
 #include "editing/worksheet_size.h"
+#include "sheets/hierarchy.h"
+#include "sheets/sheet_files.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
 #include "shell/conditions.h"
 #include "shell/program.h"
 #include "shell/program_services.h"
+#include "shell/quit_command.h"
 #include "shell/set_command.h"
 #include "shell/shutdown.h"
 #include "ui/interaction.h"
@@ -45,6 +47,7 @@ void RegisterWorksheetCommands() {
   Register('C', ConditionsCommand);
   Register('F', view::FindCommand);
   Register('J', view::JumpCommand);
+  Register('Q', QuitCommand);
   Register('S', SetCommand);
   Register('T', view::TagCommand);
   Register('Z', view::ZoomCommand);
@@ -61,7 +64,10 @@ void StartWorksheetEditor() {
   InstallServices(std::make_unique<TreskServices>());
   RegisterWorksheetCommands();
 
-  const dos::DosStatus status = editing::OpenFirstWorksheet();
+  const auto& home = shell.LibraryDirectory;
+  sheets::StartHierarchy(shell.hierarchy_segment, shell.hierarchy_capacity_bytes,
+                         {reinterpret_cast<const char*>(home.data()) + 1, home[0]});
+  const dos::DosStatus status = sheets::OpenWorksheet();
   if (status != 0) ShutdownAndExit(status);
 }
 

@@ -136,6 +136,10 @@ ListResult AddObject(ObjectKind kind, std::span<const std::uint8_t> data) {
   return {ListOutcome::kDone, position};
 }
 
+ListOutcome ReserveList(std::uint32_t bytes) {
+  return EnsureRoom(bytes) ? ListOutcome::kDone : ListOutcome::kListFull;
+}
+
 void DeleteObject(Position position) {
   CutRecord(position);
   ShrinkIfSlack();

@@ -101,6 +101,11 @@ struct ListResult {
 // nothing is added.
 ListResult AddObject(ObjectKind kind, std::span<const std::uint8_t> data);
 
+// Grows the area to hold `bytes` bytes (rounded up to a paragraph) before a
+// whole image is read into it; kListFull, and the area as it was, when it
+// cannot grow. Nothing else changes.
+ListOutcome ReserveList(std::uint32_t bytes);
+
 // Removes a record and closes the gap; may give memory back.
 void DeleteObject(Position position);
 
