@@ -1,0 +1,313 @@
+// The hierarchy of worksheets and the Quit list, with worksheet files in a
+// test folder: descending and climbing, the names buffer, writing under
+// other names, starting over, and loads that fail.
+#include "sheets/hierarchy.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dos/dos_services.h"
+#include "editing/new_worksheet.h"
+#include "shell/quit_command.h"
+#include "sheets/sheet_commands.h"
+#include "sheets/sheet_files.h"
+#include "tests/support/temporary_folder.h"
+#include "tests/worksheet/record_builders.h"
+#include "tests/worksheet/support/sample_worksheets.h"
+#include "tests/worksheet/support/stage.h"
+#include "view/viewport.h"
+#include "worksheet/file_options.h"
+#include "worksheet/worksheet_file.h"
+
+namespace worksheet_test {
+namespace {
+
+namespace fs = std::filesystem;
+using ByteVector = std::vector<std::uint8_t>;
+
+class HierarchyTest : public StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    worksheet::WorksheetFileOptions().BackupFile = false;
+    StartBuffer(2048);
+    // A.SCH holds a sheet for B.SCH, B.SCH one for C.SCH, C.SCH is empty;
+    // each was saved with the cursor inside its sheet.
+    MakeSheetFile("A.SCH", "B.SCH");
+    MakeSheetFile("B.SCH", "C.SCH");
+    MakeSheetFile("C.SCH", "");
+    StartNewWorksheet();
+  }
+
+  void StartBuffer(std::uint32_t capacity) {
+    dos::DosStatus status = 0;
+    const std::uint16_t segment = dos::MemAlloc(static_cast<std::uint16_t>(capacity / 16), status);
+    ASSERT_EQ(status, 0);
+    sheets::StartHierarchy(segment, capacity, "");
+    sheets::Hierarchy().FirstLoad = false;
+  }
+
+  static void MakeSheetFile(const std::string& name, const std::string& lower) {
+    ASSERT_EQ(worksheet::ResetObjectList(), 0);
+    if (!lower.empty()) {
+      Add(worksheet::ObjectKind::kSheet, SheetData(100, 100, 200, 100, lower, "Lower"));
+    }
+    ASSERT_EQ(worksheet::SaveWorksheetFile(name, {150, 150, 1}), worksheet::FileOutcome::kDone);
+  }
+
+  // The names buffer up to the end of the current name's zero byte.
+  static std::string BufferText() {
+    const std::span<const std::uint8_t> buffer = sheets::HierarchyBuffer();
+    const std::uint32_t end =
+        sheets::Hierarchy().CurrentNameOffset + static_cast<std::uint32_t>(sheets::CurrentName().size()) + 1;
+    return {reinterpret_cast<const char*>(buffer.data()), end};
+  }
+
+  // The file name of the first sheet object, or "" when there is none.
+  static std::string SheetFileInList() {
+    for (worksheet::Position p : Walk()) {
+      if (worksheet::KindAt(p) != worksheet::ObjectKind::kSheet) continue;
+      return std::string(worksheet::CountedTextAt(worksheet::RecordData(p), worksheet::sheet::kFileName).text);
+    }
+    return {};
+  }
+
+  bool Shown(std::string_view text) const {
+    const std::vector<std::string> texts = driver.PromptTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  std::size_t TimesShown(std::string_view text) const {
+    const std::vector<std::string> texts = driver.PromptTexts();
+    return static_cast<std::size_t>(std::count(texts.begin(), texts.end(), text));
+  }
+
+  void OpenRoot(const std::string& name) {
+    ASSERT_TRUE(sheets::PushName(name));
+    ASSERT_TRUE(sheets::LoadWorksheet(name));
+    driver.Clear();
+  }
+
+  testing_support::TestFolder folder_;
+};
+
+TEST_F(HierarchyTest, TwoDescentsHoldThreeNamesAndLeavingLoadsEachParent) {
+  OpenRoot("A.SCH");
+  // Quit, Enter Sheet, "E" twice (B, then C), Escape.
+  Script("EEE{ESC}");
+  shell::QuitCommand();
+  EXPECT_EQ(KeysLeft(), 0u);
+  EXPECT_EQ(BufferText(), std::string("A.SCH\0B.SCH\0C.SCH\0", 18));
+  EXPECT_EQ(sheets::CurrentName(), "C.SCH");
+  EXPECT_EQ(SheetFileInList(), "");
+
+  sheets::LeaveSheet();
+  EXPECT_EQ(sheets::CurrentName(), "B.SCH");
+  EXPECT_EQ(SheetFileInList(), "C.SCH");
+  sheets::LeaveSheet();
+  EXPECT_EQ(sheets::CurrentName(), "A.SCH");
+  EXPECT_EQ(SheetFileInList(), "B.SCH");
+  EXPECT_EQ(sheets::Hierarchy().CurrentNameOffset, 0u);
+  driver.Clear();
+  sheets::LeaveSheet();
+  EXPECT_TRUE(Shown(sheets::kAlreadyAtRoot));
+  EXPECT_EQ(sheets::CurrentName(), "A.SCH");
+}
+
+TEST_F(HierarchyTest, ANameThatDoesNotFitLeavesTheRootCurrent) {
+  StartBuffer(16);
+  MakeSheetFile("ROOTSHEET1", "B.SCH");  // 10 characters
+  StartNewWorksheet();
+  OpenRoot("ROOTSHEET1");
+  // 11 + 5 + 1 = 17 >= 16.
+  Script("E");
+  EXPECT_FALSE(sheets::EnterSheetPrompt());
+  EXPECT_TRUE(Shown(sheets::kNestingFullMessage));
+  EXPECT_EQ(sheets::CurrentName(), "ROOTSHEET1");
+  EXPECT_EQ(sheets::Hierarchy().CurrentNameOffset, 0u);
+  EXPECT_EQ(SheetFileInList(), "B.SCH");
+}
+
+TEST_F(HierarchyTest, FromAnUnnamedWorksheetTheLowerSheetBecomesTheRoot) {
+  Add(worksheet::ObjectKind::kSheet, SheetData(100, 100, 200, 100, "B.SCH", "Lower"));
+  view::View().CursorX = 150;
+  view::View().CursorY = 150;
+  worksheet::ListFlags().WorksheetModified = false;
+  Script("E");
+  ASSERT_TRUE(sheets::EnterSheetPrompt());
+  sheets::OpenWorksheet();
+  EXPECT_EQ(sheets::Hierarchy().CurrentNameOffset, 0u);
+  EXPECT_EQ(sheets::CurrentName(), "B.SCH");
+  EXPECT_EQ(SheetFileInList(), "C.SCH");
+  sheets::LeaveSheet();
+  EXPECT_TRUE(Shown(sheets::kAlreadyAtRoot));
+}
+
+TEST_F(HierarchyTest, NoSheetUnderTheCursorKeepsThePromptGoing) {
+  OpenRoot("A.SCH");
+  view::View().CursorX = 10;
+  view::View().CursorY = 10;
+  Script("EX{ESC}");
+  const std::uint64_t bells = Bells();
+  EXPECT_FALSE(sheets::EnterSheetPrompt());
+  EXPECT_TRUE(Shown(sheets::kSheetNotFound));
+  EXPECT_EQ(Bells() - bells, 1u);  // "X" is no word of the prompt
+  EXPECT_EQ(sheets::CurrentName(), "A.SCH");
+}
+
+TEST_F(HierarchyTest, UnsavedChangesAreOnlyLostAfterYes) {
+  OpenRoot("A.SCH");
+  Script("E{ENTER}{ESC}");  // Enter Sheet, "No" to the question, the list left
+  worksheet::ListFlags().WorksheetModified = true;
+  shell::QuitCommand();
+  EXPECT_EQ(sheets::CurrentName(), "A.SCH");
+  EXPECT_TRUE(Shown("Enter - Abandon changes made?"));
+  EXPECT_EQ(TimesShown("Enter Sheet"), 2u);  // the list again
+
+  // Down to B, then back with changes: No keeps B, Yes loads A.
+  worksheet::ListFlags().WorksheetModified = false;
+  Script("EE{ESC}");
+  shell::QuitCommand();
+  ASSERT_EQ(sheets::CurrentName(), "B.SCH");
+  worksheet::ListFlags().WorksheetModified = true;
+  Script("{ENTER}");
+  sheets::LeaveSheet();
+  EXPECT_EQ(sheets::CurrentName(), "B.SCH");
+  Script("{D}{ENTER}");
+  sheets::LeaveSheet();
+  EXPECT_EQ(sheets::CurrentName(), "A.SCH");
+  EXPECT_FALSE(worksheet::ListFlags().WorksheetModified);
+}
+
+TEST_F(HierarchyTest, WriteToFileKeepsANameAndGivesOneToAnUnnamedWorksheet) {
+  OpenRoot("A.SCH");
+  Script("WCOPY.SCH{ENTER}{ESC}");
+  shell::QuitCommand();
+  EXPECT_EQ(sheets::CurrentName(), "A.SCH");
+  EXPECT_EQ(ReadHostBytes(folder_.path() / "COPY.SCH"), ReadHostBytes(folder_.path() / "A.SCH"));
+  EXPECT_TRUE(Shown("Writing COPY.SCH"));
+
+  // An empty answer writes nothing.
+  Script("W{ENTER}{ESC}");
+  shell::QuitCommand();
+  EXPECT_EQ(sheets::CurrentName(), "A.SCH");
+
+  StartNewWorksheet();
+  sheets::ClearCurrentName();
+  Script("WNEW.SCH{ENTER}{ESC}");
+  shell::QuitCommand();
+  EXPECT_EQ(sheets::CurrentName(), "NEW.SCH");
+  EXPECT_TRUE(fs::exists(folder_.path() / "NEW.SCH"));
+  EXPECT_EQ(sheets::Hierarchy().CurrentNameOffset, 0u);
+}
+
+TEST_F(HierarchyTest, UpdateFileAsksForANameOnlyWhenThereIsNone) {
+  Add(worksheet::ObjectKind::kJunction, JunctionData(10, 10));
+  Script("U{ENTER}{ESC}");  // no name given: nothing written
+  shell::QuitCommand();
+  EXPECT_TRUE(Shown(sheets::kWriteToFilePrompt));
+  EXPECT_TRUE(worksheet::ListFlags().WorksheetModified);
+  EXPECT_EQ(sheets::CurrentName(), "");
+
+  Script("UD.SCH{ENTER}{ESC}");
+  shell::QuitCommand();
+  EXPECT_EQ(sheets::CurrentName(), "D.SCH");
+  EXPECT_FALSE(worksheet::ListFlags().WorksheetModified);
+  const auto written = fs::last_write_time(folder_.path() / "D.SCH");
+  Add(worksheet::ObjectKind::kJunction, JunctionData(20, 10));
+  driver.Clear();
+  Script("U{ESC}");
+  shell::QuitCommand();
+  EXPECT_FALSE(Shown(sheets::kWriteToFilePrompt));
+  EXPECT_FALSE(worksheet::ListFlags().WorksheetModified);
+  EXPECT_GE(fs::last_write_time(folder_.path() / "D.SCH"), written);
+  EXPECT_EQ(ReadHostBytes(folder_.path() / "D.SCH").size(), 32u + 341 + 7 + 7);
+}
+
+TEST_F(HierarchyTest, InitializeAsksLoadFile) {
+  OpenRoot("A.SCH");
+  // Escape keeps the worksheet in memory, unnamed.
+  Script("I{ESC}");
+  shell::QuitCommand();
+  EXPECT_TRUE(Shown(sheets::kLoadFilePrompt));
+  EXPECT_EQ(sheets::CurrentName(), "");
+  EXPECT_EQ(SheetFileInList(), "B.SCH");
+
+  // An empty Enter gives a new worksheet.
+  Script("I{ENTER}");
+  shell::QuitCommand();
+  EXPECT_TRUE(Shown(editing::kUnnamedWorksheet));
+  EXPECT_EQ(worksheet::List().used, 341u);
+
+  // A name loads that file.
+  Script("IC.SCH{ENTER}");
+  shell::QuitCommand();
+  EXPECT_EQ(sheets::CurrentName(), "C.SCH");
+}
+
+TEST_F(HierarchyTest, InitializeBelowTheRootKeepsOrDropsTheHierarchy) {
+  OpenRoot("A.SCH");
+  Script("EE{ESC}");
+  shell::QuitCommand();
+  ASSERT_EQ(sheets::CurrentName(), "B.SCH");
+  // No to "Abandon Hierarchy?": a new level below B.
+  Script("I{ENTER}C.SCH{ENTER}");
+  shell::QuitCommand();
+  EXPECT_TRUE(Shown("Abandon Hierarchy?"));
+  EXPECT_EQ(BufferText(), std::string("A.SCH\0B.SCH\0C.SCH\0", 18));
+  // Yes: only the new name is left.
+  Script("I{D}{ENTER}B.SCH{ENTER}");
+  shell::QuitCommand();
+  EXPECT_EQ(BufferText(), std::string("B.SCH\0", 6));
+  EXPECT_EQ(SheetFileInList(), "C.SCH");
+}
+
+TEST_F(HierarchyTest, TheListIsTitledWithTheNameAndTheOutsideToolsRingTheBell) {
+  OpenRoot("A.SCH");
+  Script("P{ESC}");
+  const std::uint64_t bells = Bells();
+  shell::QuitCommand();
+  EXPECT_EQ(Bells() - bells, 1u);
+  EXPECT_EQ(TimesShown("Parts"), 2u);
+  EXPECT_EQ(TimesShown("A.SCH"), 2u);
+}
+
+TEST_F(HierarchyTest, FailedLoadsLeaveANewUnnamedWorksheet) {
+  WriteHostBytes(folder_.path() / "TEXT.SCH", ByteVector(100, 'x'));
+  ByteVector cut = ReadHostBytes(folder_.path() / "A.SCH");
+  cut.resize(cut.size() - 10);
+  WriteHostBytes(folder_.path() / "CUT.SCH", cut);
+  const struct {
+    const char* file;
+    std::string_view message;
+  } cases[] = {{"TEXT.SCH", "<<<ERROR>>> File Is NOT a Worksheet"},
+               {"CUT.SCH", "<<<DOS Error>>> Unable to read file"}};
+  for (const auto& c : cases) {
+    OpenRoot("A.SCH");
+    sheets::ClearCurrentName();
+    ASSERT_TRUE(sheets::PushName(c.file));
+    EXPECT_FALSE(sheets::LoadWorksheet(c.file));
+    EXPECT_TRUE(Shown(c.message)) << c.file;
+    EXPECT_EQ(sheets::CurrentName(), "") << c.file;
+    EXPECT_EQ(worksheet::List().used, 341u) << c.file;
+  }
+  // A missing file keeps its name for a later save.
+  sheets::ClearCurrentName();
+  ASSERT_TRUE(sheets::PushName("LATER.SCH"));
+  EXPECT_TRUE(sheets::LoadWorksheet("LATER.SCH"));
+  EXPECT_TRUE(Shown(worksheet::kNewWorksheetNotice));
+  EXPECT_EQ(sheets::CurrentName(), "LATER.SCH");
+}
+
+TEST_F(HierarchyTest, RelativeNamesTakeTheHomeDirectory) {
+  sheets::Hierarchy().HomeDirectory = "Racod\\";
+  EXPECT_EQ(sheets::AbsoluteName("ALU.SCH"), "Racod\\ALU.SCH");
+  EXPECT_EQ(sheets::AbsoluteName("\\X\\ALU.SCH"), "\\X\\ALU.SCH");
+  EXPECT_EQ(sheets::AbsoluteName("C:ALU.SCH"), "C:ALU.SCH");
+}
+
+}  // namespace
+}  // namespace worksheet_test
