@@ -180,6 +180,28 @@ bool RecountList() {
   return false;
 }
 
+bool RecountImage(std::uint32_t image_bytes) {
+  if (image_bytes < kNewListBytes || image_bytes > g_list.allocated) return false;
+  std::uint8_t* const image = ListBytes();
+  if (KindOf(image[0]) != static_cast<std::uint8_t>(ObjectKind::kHeader) ||
+      (image[1] | image[2] << 8) != kHeaderDataLength) {
+    return false;
+  }
+  std::uint32_t position = 0;
+  for (;;) {
+    if (position + kRecordPrefixBytes > image_bytes) return false;
+    image[position] = KindOf(image[position]);
+    const std::uint32_t length = image[position + 1] | (std::uint32_t{image[position + 2]} << 8);
+    if (image[position] == kEndRecordByte) {
+      if (length != 0 || position + kRecordPrefixBytes != image_bytes) return false;
+      g_list.end = position;
+      g_list.used = image_bytes;
+      return true;
+    }
+    position += kRecordPrefixBytes + length;
+  }
+}
+
 std::uint16_t NextPartSequence() {
   std::uint16_t highest = 0;
   for (Position p = NextObject(kHeaderPosition); p != g_list.end; p = NextObject(p)) {

@@ -118,6 +118,13 @@ ListResult ResizeObject(Position position, std::uint16_t new_length);
 // (and nothing changed) when no end record lies within the area.
 bool RecountList();
 
+// The recount of an image just read into the area: its records must fit
+// together (the header record of its full length first, each record within
+// the image, the end record of length 0 exactly at its end), and their flag
+// bits are cleared on the way, so that a purge mark cannot pass for an end
+// record. False, with the list's count unchanged, when they do not fit.
+bool RecountImage(std::uint32_t image_bytes);
+
 // 1 + the highest sequence number among parts that are not Deleted or
 // Retained; 1 when there are none.
 std::uint16_t NextPartSequence();

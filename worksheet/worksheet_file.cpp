@@ -204,22 +204,31 @@ void RemoveParts(Position from) {
 // Clears the flag bits of the records from `from` on and reads one library
 // name per part record: found, the part is tied to its library; not found,
 // it is reported and deleted. False when a read fails.
+//
+// The walk reads the area directly: it covers every record of an image of
+// up to 512 KiB, and only a deletion moves records.
 bool ResolvePartNames(Position from, FileSource& source, ReadEvents& events) {
-  for (Position p = from; p != List().end;) {
-    SetFirstByte(p, KindOf(FirstByte(p)));
-    if (!IsPart(p)) {
-      p = NextObject(p);
+  constexpr auto kPartKind = static_cast<std::uint8_t>(ObjectKind::kPart);
+  std::uint8_t* area = ListBytes();
+  Position end = List().end;
+  for (Position p = from; p != end;) {
+    area[p] = KindOf(area[p]);
+    const std::uint32_t length = area[p + 1] | (std::uint32_t{area[p + 2]} << 8);
+    if (area[p] != kPartKind) {
+      p += kRecordPrefixBytes + length;
       continue;
     }
-    std::uint8_t length = 0;
+    std::uint8_t name_length = 0;
     std::array<std::uint8_t, 255> name{};
-    if (!source.Read(&length, 1) || !source.Read(name.data(), length)) return false;
-    const std::string_view text(reinterpret_cast<const char*>(name.data()), length);
-    if (ResolvePart(text, RecordData(p))) {
-      p = NextObject(p);
+    if (!source.Read(&name_length, 1) || !source.Read(name.data(), name_length)) return false;
+    const std::string_view text(reinterpret_cast<const char*>(name.data()), name_length);
+    if (ResolvePart(text, {area + p + kRecordPrefixBytes, length})) {
+      p += kRecordPrefixBytes + length;
     } else {
       events.PartNotInLibrary(text);
       DeleteObject(p);
+      area = ListBytes();
+      end = List().end;
     }
   }
   return true;
@@ -296,32 +305,10 @@ FileOutcome ReadRecordStream(FileSource& source, std::int16_t dx, std::int16_t d
   return FileOutcome::kDone;
 }
 
-// The image's records fit together: the header record of its full length
-// first, each record within the image, the end record (length 0) exactly
-// at its end. Clears the flag bits on the way, so that a purge mark cannot
-// pass for an end record.
-bool ImageIsWhole(std::uint32_t image_bytes) {
-  const std::span<std::uint8_t> image(ListBytes(), image_bytes);
-  if (image_bytes < kNewListBytes || KindOf(image[0]) != 0 ||
-      bytes::ReadWord(image, 1) != kHeaderDataLength) {
-    return false;
-  }
-  std::uint32_t position = 0;
-  for (;;) {
-    if (position + kRecordPrefixBytes > image_bytes) return false;
-    image[position] = KindOf(image[position]);
-    const std::uint16_t length = bytes::ReadWord(image, position + 1);
-    if (image[position] == kEndKind) {
-      return length == 0 && position + kRecordPrefixBytes == image_bytes;
-    }
-    position += kRecordPrefixBytes + length;
-  }
-}
-
 FileOutcome ReadImage(FileSource& source, std::uint32_t image_bytes, ReadEvents& events) {
   if (ReserveList(image_bytes) != ListOutcome::kDone) return FileOutcome::kListFull;
   if (!source.ReadPieces(ListBytes(), image_bytes)) return FileOutcome::kReadFailed;
-  if (!ImageIsWhole(image_bytes) || !RecountList()) return FileOutcome::kNotAWorksheet;
+  if (!RecountImage(image_bytes)) return FileOutcome::kNotAWorksheet;
   return ResolvePartNames(kHeaderPosition, source, events) ? FileOutcome::kDone
                                                            : FileOutcome::kReadFailed;
 }

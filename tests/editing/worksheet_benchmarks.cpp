@@ -26,6 +26,7 @@
 #include "shell/driver_loading.h"
 #include "shell/program.h"
 #include "shell/program_services.h"
+#include "tests/support/benchmark_ratio.h"
 #include "ui/interaction.h"
 #include "ui/painter.h"
 #include "view/viewport.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using worksheet::ObjectKind;
 
 constexpr std::size_t kPlanesBytes = 4 * 28000;
@@ -159,23 +159,7 @@ class FortyByThirtyParts final : public worksheet::SymbolExtents {
   }
 };
 
-// Times `work` and `baseline` alternately; reports work / baseline.
-void MeasureAgainst(benchmark::State& state, const char* counter, const std::function<void()>& work,
-                    const std::function<void()>& baseline) {
-  Clock::duration working{};
-  Clock::duration base{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    work();
-    const auto t1 = Clock::now();
-    baseline();
-    const auto t2 = Clock::now();
-    working += t1 - t0;
-    base += t2 - t1;
-  }
-  state.counters[counter] =
-      std::chrono::duration<double>(working).count() / std::chrono::duration<double>(base).count();
-}
+using testing_support::MeasureAgainst;
 
 void HitTestOver20000Records(benchmark::State& state) {
   Boot();
