@@ -5,23 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::seconds;
-
-std::vector<char> FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 testing_support::ProgramRun RunTresk(const fs::path& folder, const std::string& keys) {
   return testing_support::RunIn({RACOD_TRESK_PATH},
@@ -40,7 +34,7 @@ TEST(WorksheetFiles, SavedQuitAndLoadedAgainByteForByte) {
   const auto first = RunTresk(folder.path(), "QUalu.sch{ENTER}A");
   ASSERT_TRUE(first.ending.exited);
   EXPECT_EQ(first.ending.status, 0) << first.err;
-  const std::vector<char> saved = FileBytes(folder.path() / "Racod" / "ALU.SCH");
+  const std::vector<std::uint8_t> saved = testing_support::ReadFileBytes(folder.path() / "Racod" / "ALU.SCH");
   ASSERT_EQ(saved.size(), 32u + 341u);
   EXPECT_EQ(std::string(saved.begin(), saved.begin() + 17), "Schematic File\r\n\x1A");
 
@@ -49,8 +43,8 @@ TEST(WorksheetFiles, SavedQuitAndLoadedAgainByteForByte) {
   const auto second = RunTresk(folder.path(), "QIALU.SCH{ENTER}QWCOPY.SCH{ENTER}A");
   ASSERT_TRUE(second.ending.exited);
   EXPECT_EQ(second.ending.status, 0) << second.err;
-  EXPECT_EQ(FileBytes(folder.path() / "Racod" / "COPY.SCH"), saved);
-  EXPECT_EQ(FileBytes(folder.path() / "Racod" / "ALU.SCH"), saved);
+  EXPECT_EQ(testing_support::ReadFileBytes(folder.path() / "Racod" / "COPY.SCH"), saved);
+  EXPECT_EQ(testing_support::ReadFileBytes(folder.path() / "Racod" / "ALU.SCH"), saved);
 }
 
 }  // namespace

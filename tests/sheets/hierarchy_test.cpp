@@ -15,6 +15,7 @@
 #include "shell/quit_command.h"
 #include "sheets/sheet_commands.h"
 #include "sheets/sheet_files.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/worksheet/record_builders.h"
 #include "tests/worksheet/support/sample_worksheets.h"
@@ -187,7 +188,7 @@ TEST_F(HierarchyTest, WriteToFileKeepsANameAndGivesOneToAnUnnamedWorksheet) {
   Script("WCOPY.SCH{ENTER}{ESC}");
   shell::QuitCommand();
   EXPECT_EQ(sheets::CurrentName(), "A.SCH");
-  EXPECT_EQ(ReadHostBytes(folder_.path() / "COPY.SCH"), ReadHostBytes(folder_.path() / "A.SCH"));
+  EXPECT_EQ(testing_support::ReadFileBytes(folder_.path() / "COPY.SCH"), testing_support::ReadFileBytes(folder_.path() / "A.SCH"));
   EXPECT_TRUE(Shown("Writing COPY.SCH"));
 
   // An empty answer writes nothing.
@@ -224,7 +225,7 @@ TEST_F(HierarchyTest, UpdateFileAsksForANameOnlyWhenThereIsNone) {
   EXPECT_FALSE(Shown(sheets::kWriteToFilePrompt));
   EXPECT_FALSE(worksheet::ListFlags().WorksheetModified);
   EXPECT_GE(fs::last_write_time(folder_.path() / "D.SCH"), written);
-  EXPECT_EQ(ReadHostBytes(folder_.path() / "D.SCH").size(), 32u + 341 + 7 + 7);
+  EXPECT_EQ(testing_support::ReadFileBytes(folder_.path() / "D.SCH").size(), 32u + 341 + 7 + 7);
 }
 
 TEST_F(HierarchyTest, InitializeAsksLoadFile) {
@@ -276,10 +277,10 @@ TEST_F(HierarchyTest, TheListIsTitledWithTheNameAndTheOutsideToolsRingTheBell) {
 }
 
 TEST_F(HierarchyTest, FailedLoadsLeaveANewUnnamedWorksheet) {
-  WriteHostBytes(folder_.path() / "TEXT.SCH", ByteVector(100, 'x'));
-  ByteVector cut = ReadHostBytes(folder_.path() / "A.SCH");
+  testing_support::WriteFileBytes(folder_.path() / "TEXT.SCH", ByteVector(100, 'x'));
+  ByteVector cut = testing_support::ReadFileBytes(folder_.path() / "A.SCH");
   cut.resize(cut.size() - 10);
-  WriteHostBytes(folder_.path() / "CUT.SCH", cut);
+  testing_support::WriteFileBytes(folder_.path() / "CUT.SCH", cut);
   const struct {
     const char* file;
     std::string_view message;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/dos_files.h"
-#include "host/memory_arena.h"
+#include "tests/support/file_bytes.h"
 #include "tests/worksheet/record_builders.h"
 #include "tests/worksheet/support/sample_worksheets.h"
 #include "worksheet/file_options.h"
@@ -35,9 +35,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   host::SetFileRoot(folder);
-  const std::uint16_t program = host::BootArena(0x0100, 0xA000);
-  host::DosError error;
-  host::ArenaResize(program, 16, error);
+  if (!worksheet_test::BootConventionalMemory()) return 1;
   worksheet::WorksheetFileOptions().BackupFile = false;
   worksheet::SheetGeometry& sheet = worksheet::CurrentSheet();
   sheet.MaxX = 1000;
@@ -64,18 +62,18 @@ int main(int argc, char** argv) {
   worksheet_test::AddPart(30, 30, "A1", 3);
   ok = ok && Saved("MISSING.SCH");
   // The same file with the middle name changed to one no library holds.
-  std::vector<std::uint8_t> bytes = worksheet_test::ReadHostBytes(folder + "/MISSING.SCH");
+  std::vector<std::uint8_t> bytes = testing_support::ReadFileBytes(folder + "/MISSING.SCH");
   for (std::size_t i = 0; i + 5 <= bytes.size(); ++i) {
     if (std::string(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i) + 5) ==
         "DIODE") {
       bytes[i] = 'X';
     }
   }
-  worksheet_test::WriteHostBytes(folder + "/MISSING.SCH", bytes);
+  testing_support::WriteFileBytes(folder + "/MISSING.SCH", bytes);
   // A worksheet cut short in its names.
-  bytes = worksheet_test::ReadHostBytes(folder + "/EVERY.SCH");
+  bytes = testing_support::ReadFileBytes(folder + "/EVERY.SCH");
   bytes.resize(bytes.size() - 3);
-  worksheet_test::WriteHostBytes(folder + "/TRUNCATED.SCH", bytes);
+  testing_support::WriteFileBytes(folder + "/TRUNCATED.SCH", bytes);
   if (!ok) std::fputs("make_worksheet_corpus: a file could not be written\n", stderr);
   return ok ? 0 : 1;
 }

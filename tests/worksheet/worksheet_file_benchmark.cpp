@@ -5,19 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "host/dos_files.h"
-#include "host/memory_arena.h"
+#include "dos/dos_services.h"
 #include "partlib/library_writer.h"
 #include "partlib/loaded_libraries.h"
 #include "partlib/part_library.h"
 #include "tests/partlib/sample_libraries.h"
 #include "tests/support/benchmark_ratio.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/worksheet/record_builders.h"
+#include "tests/worksheet/support/sample_worksheets.h"
 #include "worksheet/file_options.h"
 #include "worksheet/object_list.h"
 #include "worksheet/part_names.h"
@@ -108,12 +108,8 @@ bool MakeWorksheet(const std::vector<std::string>& names) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::string folder = (std::filesystem::temp_directory_path() / "racod-bench-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) return 1;
-  host::SetFileRoot(folder);
-  const std::uint16_t program = host::BootArena(0x0100, 0xA000);
-  host::DosError error;
-  host::ArenaResize(program, 16, error);
+  const testing_support::TestFolder folder;
+  if (!worksheet_test::BootConventionalMemory()) return 1;
   worksheet::WorksheetFileOptions().BackupFile = false;
   worksheet::CurrentSheet().MaxX = 4300;
   worksheet::CurrentSheet().MaxY = 3300;
@@ -131,10 +127,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("worksheet: %d parts, %ju bytes\n", kParts,
-              static_cast<std::uintmax_t>(std::filesystem::file_size(folder + "/" + kFile)));
+              static_cast<std::uintmax_t>(std::filesystem::file_size(folder.path() / kFile)));
 
   benchmark::RunSpecifiedBenchmarks();
-  host::CloseAllFiles();
-  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "host/dos_files.h"
 #include "host/memory_arena.h"
 #include "partlib/loaded_libraries.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/worksheet/record_builders.h"
 #include "tests/worksheet/support/sample_worksheets.h"
@@ -123,7 +124,7 @@ TEST_F(WorksheetFileTest, AnEmptyWorksheetIsItsHeaderAnd341BytesOfImage) {
   EXPECT_EQ(ByteVector(list.begin(), list.begin() + 3), (ByteVector{0x00, 0x4F, 0x01}));
   EXPECT_EQ(ByteVector(list.end() - 3, list.end()), (ByteVector{0x0F, 0x00, 0x00}));
   Append(expected, list);
-  EXPECT_EQ(ReadHostBytes(Host("EMPTY.SCH")), expected);
+  EXPECT_EQ(testing_support::ReadFileBytes(Host("EMPTY.SCH")), expected);
   EXPECT_FALSE(fs::exists(Host("EMPTY.BAK")));  // nothing to back up
 
   ASSERT_EQ(Load("EMPTY.SCH"), FileOutcome::kDone);
@@ -146,7 +147,7 @@ TEST_F(WorksheetFileTest, EveryKindAndPartsOfTwoLibrariesComeBackByteForByte) {
   for (std::string_view name : {"7400", "RES", "SN74LS00", "CAP"}) {
     Append(expected, Bytes().Counted(name));
   }
-  const ByteVector file = ReadHostBytes(Host("ALU.SCH"));
+  const ByteVector file = testing_support::ReadFileBytes(Host("ALU.SCH"));
   EXPECT_EQ(file, expected);
 
   worksheet::WorksheetFiles().Reserved = {9, 9, 9, 9, 9};
@@ -156,11 +157,11 @@ TEST_F(WorksheetFileTest, EveryKindAndPartsOfTwoLibrariesComeBackByteForByte) {
   // The reserved bytes a file carries are written back unchanged.
   ByteVector with_reserved = file;
   for (std::size_t i = 17; i < 22; ++i) with_reserved[i] = static_cast<std::uint8_t>(i);
-  WriteHostBytes(Host("KEPT.SCH"), with_reserved);
+  testing_support::WriteFileBytes(Host("KEPT.SCH"), with_reserved);
   ASSERT_EQ(Load("KEPT.SCH"), FileOutcome::kDone);
   worksheet::WorksheetFiles().Reserved = header_.Reserved;
   ASSERT_EQ(Save("AGAIN.SCH", {250, 130, 5}), FileOutcome::kDone);
-  EXPECT_EQ(ReadHostBytes(Host("AGAIN.SCH")), with_reserved);
+  EXPECT_EQ(testing_support::ReadFileBytes(Host("AGAIN.SCH")), with_reserved);
 }
 
 TEST_F(WorksheetFileTest, FlagsAreClearedAndDeletedObjectsLeftOut) {
@@ -180,7 +181,7 @@ TEST_F(WorksheetFileTest, FlagsAreClearedAndDeletedObjectsLeftOut) {
   Append(image, ByteVector{0x0F, 0, 0});
   ByteVector expected = HeaderBytes(static_cast<std::uint32_t>(image.size()), 100, 200, 1);
   Append(expected, image);
-  EXPECT_EQ(ReadHostBytes(Host("D.SCH")), expected);
+  EXPECT_EQ(testing_support::ReadFileBytes(Host("D.SCH")), expected);
 
   ASSERT_EQ(Load("D.SCH"), FileOutcome::kDone);
   EXPECT_EQ(Walk().size(), 2u);
@@ -210,7 +211,7 @@ TEST_F(WorksheetFileTest, HeadersAreCheckedByFourRules) {
 TEST_F(WorksheetFileTest, DamagedFilesAreRefusedWithTheirOutcome) {
   AddEveryKind();
   ASSERT_EQ(Save("GOOD.SCH"), FileOutcome::kDone);
-  const ByteVector good = ReadHostBytes(Host("GOOD.SCH"));
+  const ByteVector good = testing_support::ReadFileBytes(Host("GOOD.SCH"));
   const std::size_t image_end = good.size() - (1 + 4) - (1 + 3) - (1 + 8) - (1 + 3);
   auto changed = [&](std::size_t at, std::uint8_t value) {
     ByteVector bytes = good;
@@ -238,7 +239,7 @@ TEST_F(WorksheetFileTest, DamagedFilesAreRefusedWithTheirOutcome) {
        }(), FileOutcome::kNotAWorksheet},
   };
   for (const auto& c : cases) {
-    WriteHostBytes(Host("BAD.SCH"), c.bytes);
+    testing_support::WriteFileBytes(Host("BAD.SCH"), c.bytes);
     EXPECT_EQ(Load("BAD.SCH"), c.outcome) << c.name;
     EXPECT_EQ(worksheet::WorksheetFiles().OpenHandle, dos::kNoHandle) << c.name;
   }
@@ -288,7 +289,7 @@ TEST_F(BlockFileTest, ExportWritesTheObjectsInTheRectangleAsAStream) {
   Append(expected, PartRecord(40, 60, 1, "7400"));
   Append(expected, ByteVector{0x0F, 0, 0});
   Append(expected, Bytes().Counted("7400"));
-  EXPECT_EQ(ReadHostBytes(Host("BLOCK.BLK")), expected);
+  EXPECT_EQ(testing_support::ReadFileBytes(Host("BLOCK.BLK")), expected);
   EXPECT_TRUE(worksheet::ListFlags().WorksheetModified);  // not changed by the export
 }
 
@@ -361,9 +362,9 @@ TEST_F(BlockFileTest, TheOffSheetQuestionIsAskedOncePerReadUnlessEscaped) {
 
 TEST_F(BlockFileTest, AFailedImportKeepsTheRecordsReadButNoPart) {
   ExportSample();
-  ByteVector bytes = ReadHostBytes(Host("BLOCK.BLK"));
+  ByteVector bytes = testing_support::ReadFileBytes(Host("BLOCK.BLK"));
   bytes.resize(bytes.size() - 2);  // the part's name cut short
-  WriteHostBytes(Host("CUT.BLK"), bytes);
+  testing_support::WriteFileBytes(Host("CUT.BLK"), bytes);
   ASSERT_EQ(worksheet::ResetObjectList(), 0);
   EXPECT_EQ(worksheet::ImportFile("CUT.BLK", 50, 70, events_), FileOutcome::kReadFailed);
   const std::vector<ByteVector> expected = {Record(ObjectKind::kWire, LineData(10, 20, 30, 20)),
@@ -403,11 +404,11 @@ TEST_F(WorksheetFileTest, BackupsTakeTheNameWithoutItsExtension) {
     fs::remove(Host("ALU.BAK"));
     ASSERT_EQ(worksheet::ResetObjectList(), 0);
     ASSERT_EQ(Save(name), FileOutcome::kDone);
-    const ByteVector first = ReadHostBytes(Host(name));
+    const ByteVector first = testing_support::ReadFileBytes(Host(name));
     Add(ObjectKind::kJunction, JunctionData(10, 10));
     ASSERT_EQ(Save(name), FileOutcome::kDone);
-    EXPECT_EQ(ReadHostBytes(Host("ALU.BAK")), first) << name;
-    EXPECT_NE(ReadHostBytes(Host(name)), first) << name;
+    EXPECT_EQ(testing_support::ReadFileBytes(Host("ALU.BAK")), first) << name;
+    EXPECT_NE(testing_support::ReadFileBytes(Host(name)), first) << name;
   }
   // Without the option the file is simply replaced.
   worksheet::WorksheetFileOptions().BackupFile = false;
@@ -423,7 +424,7 @@ class SaveFaultTest : public WorksheetFileTest {
   void SetUp() override {
     WorksheetFileTest::SetUp();
     ASSERT_EQ(Save("KEEP.SCH"), FileOutcome::kDone);
-    previous_ = ReadHostBytes(Host("KEEP.SCH"));
+    previous_ = testing_support::ReadFileBytes(Host("KEEP.SCH"));
     AddEveryKind();
   }
   // Only the saved file is in the folder: no temporary file, no backup.
@@ -457,7 +458,7 @@ TEST_F(SaveFaultTest, AFullDiskLeavesThePreviousFile) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "backup " << backup;
-    EXPECT_EQ(ReadHostBytes(Host("KEEP.SCH")), previous_) << "backup " << backup;
+    EXPECT_EQ(testing_support::ReadFileBytes(Host("KEEP.SCH")), previous_) << "backup " << backup;
     ExpectOnlyTheFile();
   }
 }
@@ -490,7 +491,7 @@ TEST_F(SaveFaultTest, AReadOnlyFolderLeavesThePreviousFile) {
   fs::permissions(folder_.path(), kReadAndEnter);
   for (const bool backup : {false, true}) ExpectSaveInChild(backup, FileOutcome::kCreateFailed);
   fs::permissions(folder_.path(), fs::perms::owner_all);
-  EXPECT_EQ(ReadHostBytes(Host("KEEP.SCH")), previous_);
+  EXPECT_EQ(testing_support::ReadFileBytes(Host("KEEP.SCH")), previous_);
   ExpectOnlyTheFile();
 }
 
@@ -502,14 +503,14 @@ TEST_F(SaveFaultTest, AReadOnlyFileIsNotReplacedWithoutABackup) {
   ExpectSaveInChild(false, FileOutcome::kCreateFailed);
   fs::permissions(folder_.path(), fs::perms::owner_all);
   fs::permissions(Host("KEEP.SCH"), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(ReadHostBytes(Host("KEEP.SCH")), previous_);
+  EXPECT_EQ(testing_support::ReadFileBytes(Host("KEEP.SCH")), previous_);
   ExpectOnlyTheFile();
 }
 
 TEST_F(SaveFaultTest, ABackupThatCannotBeMadeWritesNothing) {
   fs::create_directory(Host("KEEP.BAK"));  // a folder cannot be deleted as a file
   EXPECT_EQ(Save("KEEP.SCH"), FileOutcome::kBackupFailed);
-  EXPECT_EQ(ReadHostBytes(Host("KEEP.SCH")), previous_);
+  EXPECT_EQ(testing_support::ReadFileBytes(Host("KEEP.SCH")), previous_);
   EXPECT_TRUE(worksheet::ListFlags().WorksheetModified);
   fs::remove(Host("KEEP.BAK"));
   ExpectOnlyTheFile();
@@ -538,9 +539,7 @@ TEST_F(WorksheetFileTest, EveryOutcomeHasItsMessage) {
 TEST(LargestWorksheetFile, AnImageOf524288BytesLoads) {
   testing_support::TestFolder folder;
   worksheet::ReleaseObjectList();
-  const std::uint16_t program = host::BootArena(0x0100, 0xA000);
-  host::DosError error;
-  host::ArenaResize(program, 16, error);
+  ASSERT_TRUE(BootConventionalMemory());
   ASSERT_EQ(worksheet::ResetObjectList(), 0);
 
   ByteVector image(ListImage());
@@ -557,7 +556,7 @@ TEST(LargestWorksheetFile, AnImageOf524288BytesLoads) {
   ASSERT_EQ(image.size(), 524288u);
   ByteVector file = HeaderBytes(524288, 0, 0, 1);
   Append(file, image);
-  WriteHostBytes(folder.path() / "BIG.SCH", file);
+  testing_support::WriteFileBytes(folder.path() / "BIG.SCH", file);
   RecordedEvents events;
   worksheet::FileHeader header{};
   ASSERT_EQ(worksheet::LoadWorksheetFile("BIG.SCH", events, header), FileOutcome::kDone);
@@ -566,7 +565,7 @@ TEST(LargestWorksheetFile, AnImageOf524288BytesLoads) {
 
   file[22] = 0x01;  // 524289
   file.push_back(0);
-  WriteHostBytes(folder.path() / "BIG.SCH", file);
+  testing_support::WriteFileBytes(folder.path() / "BIG.SCH", file);
   ASSERT_EQ(worksheet::ResetObjectList(), 0);
   EXPECT_EQ(worksheet::LoadWorksheetFile("BIG.SCH", events, header), FileOutcome::kNotAWorksheet);
   worksheet::ReleaseObjectList();

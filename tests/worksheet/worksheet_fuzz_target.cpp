@@ -10,7 +10,6 @@
 #include <cstring>
 #include <span>
 
-#include "host/memory_arena.h"
 #include "tests/support/fuzz_require.h"
 #include "tests/worksheet/support/sample_worksheets.h"
 #include "worksheet/object_list.h"
@@ -21,9 +20,7 @@
 namespace {
 
 bool Prepare() {
-  const std::uint16_t program = host::BootArena(0x0100, 0xA000);
-  host::DosError error;
-  host::ArenaResize(program, 16, error);
+  Require(worksheet_test::BootConventionalMemory());
   Require(worksheet_test::LoadSampleLibraries());
   // An A-size sheet for the off-sheet check.
   worksheet::SheetGeometry& sheet = worksheet::CurrentSheet();

@@ -1,8 +1,6 @@
 #include "tests/worksheet/support/sample_worksheets.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "host/memory_arena.h"
 #include "partlib/library_writer.h"
 #include "partlib/loaded_libraries.h"
 #include "partlib/part_library.h"
@@ -61,14 +59,11 @@ void AddEveryKind() {
   AddPart(250, 450, "CAP", 4);
 }
 
-std::vector<std::uint8_t> ReadHostBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteHostBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+bool BootConventionalMemory() {
+  const std::uint16_t program = host::BootArena(0x0100, 0xA000);
+  host::DosError error;
+  host::ArenaResize(program, 16, error);
+  return error == host::DosError::kNone;
 }
 
 std::vector<std::uint8_t> ListImage() {

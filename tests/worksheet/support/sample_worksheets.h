@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +48,9 @@ class RecordedEvents final : public worksheet::ReadEvents {
   int questions = 0;
 };
 
-std::vector<std::uint8_t> ReadHostBytes(const std::filesystem::path& path);
-void WriteHostBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+// Memory up to 640 KiB with the program holding 16 paragraphs: room for
+// the largest worksheet (512 KiB) beside the libraries.
+bool BootConventionalMemory();
 
 // The list's bytes in use.
 std::vector<std::uint8_t> ListImage();
