@@ -7,6 +7,31 @@
 #include "worksheet/object_records.h"
 
 namespace worksheet {
+namespace {
+
+class LibraryExtents final : public SymbolExtents {
+ public:
+  std::optional<SymbolExtent> ExtentOf(std::span<const std::uint8_t> part_data) const override {
+    const std::optional<PartFields> fields = FieldsOf<PartFields>(part_data);
+    if (!fields || fields->Library >= partlib::Libraries().count) return std::nullopt;
+    const partlib::LibraryView view = partlib::LibraryViewAt(fields->Library);
+    const std::uint16_t entry = fields->Entry.Value();
+    if (entry == 0 || entry >= view.entry_count) return std::nullopt;
+    const std::uint16_t offset = partlib::EntryAt(view, entry).SymbolOffset.Value();
+    if (offset == partlib::kNoOffset || std::size_t{offset} + 4 > view.symbol_space.size()) {
+      return std::nullopt;
+    }
+    return SymbolExtent{bytes::ReadWord(view.symbol_space, offset),
+                        bytes::ReadWord(view.symbol_space, offset + 2u)};
+  }
+};
+
+}  // namespace
+
+const SymbolExtents& LoadedSymbolExtents() {
+  static const LibraryExtents extents;
+  return extents;
+}
 
 bool ResolvePart(std::string_view library_name, std::span<std::uint8_t> part_data) {
   if (part_data.size() < sizeof(PartFields)) return false;

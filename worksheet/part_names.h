@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "worksheet/hit_test.h"
+
 namespace worksheet {
 
 // Looks the name up in the loaded libraries (upper-cased first) and, when
@@ -19,6 +21,10 @@ namespace worksheet {
 // The run-time reference is the far address of the entry's SymbolRecord in
 // the library's symbol space: offset word, then segment word.
 bool ResolvePart(std::string_view library_name, std::span<std::uint8_t> part_data);
+
+// The extents of placed parts' symbols from the loaded libraries, for
+// HitTest: the XExtent and YExtent words of the entry's SymbolRecord.
+const SymbolExtents& LoadedSymbolExtents();
 
 // The name a part is stored under: the prefix slot's text and the entry's
 // name, as Get showed it when the part was fetched. Empty when the part's

@@ -145,7 +145,7 @@ class OffSheetCheck {
   // Deletes the record when it lies off the sheet and the user wants such
   // objects gone; true when it was deleted.
   bool Apply(Position position) {
-    if (HitTest(position, sheet_)) return false;
+    if (HitTest(position, sheet_, LoadedSymbolExtents())) return false;
     switch (rule_) {
       case Rule::kDeleteAll:
         DeleteObject(position);
@@ -398,7 +398,7 @@ class BlockRecords final : public RecordSelection {
  public:
   explicit BlockRecords(const HitRectangle& rectangle) : rectangle_(rectangle) {}
   bool Takes(Position position) const override {
-    return IsVisible(FirstByte(position)) && HitTest(position, rectangle_);
+    return IsVisible(FirstByte(position)) && HitTest(position, rectangle_, LoadedSymbolExtents());
   }
 
  private:

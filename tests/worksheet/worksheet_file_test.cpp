@@ -360,6 +360,26 @@ TEST_F(BlockFileTest, TheOffSheetQuestionIsAskedOncePerReadUnlessEscaped) {
   }
 }
 
+// RES is a block part of 40 x 20 units: imported with its corner 20 units
+// left of the sheet, its box still reaches onto it; 50 units left, it does
+// not.
+TEST_F(BlockFileTest, APartIsOffTheSheetOnlyWhenItsWholeBoxIs) {
+  AddPart(10, 10, "RES", 1);
+  ASSERT_EQ(worksheet::ExportBlockFile("PART.BLK", {0, 0, 100, 100}, 0, 0), FileOutcome::kDone);
+  const struct {
+    std::int16_t cx;
+    int questions;
+  } cases[] = {{-30, 0}, {-60, 1}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(worksheet::ResetObjectList(), 0);
+    RecordedEvents events;
+    events.answers = {OffSheetAnswer::kYes};
+    ASSERT_EQ(worksheet::ImportFile("PART.BLK", c.cx, 0, events), FileOutcome::kDone);
+    EXPECT_EQ(events.questions, c.questions) << c.cx;
+    EXPECT_EQ(Walk().size(), c.questions == 0 ? 1u : 0u) << c.cx;
+  }
+}
+
 TEST_F(BlockFileTest, AFailedImportKeepsTheRecordsReadButNoPart) {
   ExportSample();
   ByteVector bytes = testing_support::ReadFileBytes(Host("BLOCK.BLK"));
