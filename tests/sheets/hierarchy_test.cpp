@@ -12,6 +12,7 @@
 
 #include "dos/dos_services.h"
 #include "editing/new_worksheet.h"
+#include "host/memory_arena.h"
 #include "shell/quit_command.h"
 #include "sheets/sheet_commands.h"
 #include "sheets/sheet_files.h"
@@ -20,6 +21,7 @@
 #include "tests/worksheet/record_builders.h"
 #include "tests/worksheet/support/sample_worksheets.h"
 #include "tests/worksheet/support/stage.h"
+#include "ui/command_abort.h"
 #include "view/viewport.h"
 #include "worksheet/file_options.h"
 #include "worksheet/worksheet_file.h"
@@ -301,6 +303,33 @@ TEST_F(HierarchyTest, FailedLoadsLeaveANewUnnamedWorksheet) {
   EXPECT_TRUE(sheets::LoadWorksheet("LATER.SCH"));
   EXPECT_TRUE(Shown(worksheet::kNewWorksheetNotice));
   EXPECT_EQ(sheets::CurrentName(), "LATER.SCH");
+}
+
+// A worksheet larger than the list can grow to: the load is abandoned
+// after the message, with a new unnamed worksheet left.
+TEST_F(HierarchyTest, AListThatCannotGrowAbandonsTheLoad) {
+  // A.SCH (no parts, so no names after the image) with 400 junctions
+  // more before its end record: 2800 bytes more image.
+  ByteVector file = testing_support::ReadFileBytes(folder_.path() / "A.SCH");
+  file.resize(file.size() - 3);
+  for (int i = 0; i < 400; ++i) {
+    const ByteVector junction = Bytes().Byte(5).Word(4).Word(i).Word(10);
+    file.insert(file.end(), junction.begin(), junction.end());
+  }
+  file.insert(file.end(), {0x0F, 0, 0});
+  const std::uint32_t image_bytes = static_cast<std::uint32_t>(file.size() - 32);
+  for (int i = 0; i < 4; ++i) file[22 + i] = static_cast<std::uint8_t>(image_bytes >> (8 * i));
+  testing_support::WriteFileBytes(folder_.path() / "LARGE.SCH", file);
+  // The names buffer lies right after the list's 2048 bytes.
+  ASSERT_EQ(worksheet::List().allocated, 2048u);
+  host::DosError error;
+  host::ArenaResize(worksheet::List().segment, 2048 / 16 + 1, error);
+  ASSERT_NE(error, host::DosError::kNone);
+  ASSERT_TRUE(sheets::PushName("LARGE.SCH"));
+  EXPECT_THROW(sheets::LoadWorksheet("LARGE.SCH"), ui::CommandAbort);
+  EXPECT_TRUE(Shown(worksheet::kListFullMessage));
+  EXPECT_EQ(sheets::CurrentName(), "");
+  EXPECT_EQ(worksheet::List().used, 341u);
 }
 
 TEST_F(HierarchyTest, RelativeNamesTakeTheHomeDirectory) {
