@@ -219,7 +219,8 @@ std::uint16_t DosCreateTemporary(std::string_view dos_folder, std::string& dos_n
     return kInvalidHandle;
   }
   // Eight hexadecimal digits from a counter mixed with the process and the
-  // time; a name that exists is skipped.
+  // time, and the extension ".$$$" that marks a file being written; a name
+  // that exists is skipped.
   static std::uint32_t counter = 0;
   const auto seed = static_cast<std::uint32_t>(::getpid()) * 2654435761u ^
                     static_cast<std::uint32_t>(std::time(nullptr));
@@ -229,6 +230,7 @@ std::uint16_t DosCreateTemporary(std::string_view dos_folder, std::string& dos_n
     std::snprintf(digits, sizeof digits, "%08X", number);
     std::string name(dos_folder);
     name += digits;
+    name += ".$$$";
     const std::string path = HostPathOf(name);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
