@@ -1,5 +1,6 @@
 #include "sheets/sheet_files.h"
 
+#include <exception>
 #include <string>
 
 #include "editing/edit_options.h"
@@ -58,10 +59,30 @@ void TakeLoadedView(const worksheet::FileHeader& header) {
   worksheet::ListFlags().WorksheetModified = false;
 }
 
+// A load abandoned half-way (Control-Break at the off-sheet question)
+// leaves no part of the file under the file's name, where Update File would
+// write it over the whole file: the worksheet becomes new and unnamed, and
+// the restart point redraws it.
+class LoadInProgress {
+ public:
+  LoadInProgress() = default;
+  LoadInProgress(const LoadInProgress&) = delete;
+  LoadInProgress& operator=(const LoadInProgress&) = delete;
+  ~LoadInProgress() {
+    if (std::uncaught_exceptions() <= exceptions_) return;
+    ClearCurrentName();
+    worksheet::ResetObjectList();
+  }
+
+ private:
+  int exceptions_ = std::uncaught_exceptions();
+};
+
 }  // namespace
 
 bool LoadWorksheet(std::string_view name) {
   NewWorksheetWithoutReserved();
+  const LoadInProgress in_progress;
   ui::ShowWorking();
   CommandReadEvents events;
   worksheet::FileHeader header{};

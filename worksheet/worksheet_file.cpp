@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "worksheet/file_options.h"
@@ -201,6 +202,24 @@ void RemoveParts(Position from) {
   }
 }
 
+// Part records whose names are not resolved yet hold run-time fields from
+// the file, which must never reach the editor: when a read is abandoned
+// through an exception (the command abandoned while the off-sheet question
+// is up), the parts from `first` on are removed on the way out.
+class UnresolvedParts {
+ public:
+  explicit UnresolvedParts(Position first) : first_(first) {}
+  UnresolvedParts(const UnresolvedParts&) = delete;
+  UnresolvedParts& operator=(const UnresolvedParts&) = delete;
+  ~UnresolvedParts() {
+    if (std::uncaught_exceptions() > exceptions_) RemoveParts(first_);
+  }
+
+ private:
+  Position first_;
+  int exceptions_ = std::uncaught_exceptions();
+};
+
 // Clears the flag bits of the records from `from` on and reads one library
 // name per part record: found, the part is tied to its library; not found,
 // it is reported and deleted. False when a read fails.
@@ -240,6 +259,7 @@ bool ResolvePartNames(Position from, FileSource& source, ReadEvents& events) {
 FileOutcome ReadRecordStream(FileSource& source, std::int16_t dx, std::int16_t dy,
                              ReadEvents& events) {
   const Position first = List().end;
+  const UnresolvedParts unresolved(first);
   OffSheetCheck off_sheet(events);
   std::vector<std::uint8_t> data;
   for (;;) {

@@ -22,6 +22,7 @@
 #include "tests/worksheet/support/sample_worksheets.h"
 #include "tests/worksheet/support/stage.h"
 #include "ui/command_abort.h"
+#include "ui/interrupt_handlers.h"
 #include "view/viewport.h"
 #include "worksheet/file_options.h"
 #include "worksheet/worksheet_file.h"
@@ -330,6 +331,27 @@ TEST_F(HierarchyTest, AListThatCannotGrowAbandonsTheLoad) {
   EXPECT_TRUE(Shown(worksheet::kListFullMessage));
   EXPECT_EQ(sheets::CurrentName(), "");
   EXPECT_EQ(worksheet::List().used, 341u);
+}
+
+// Control-Break at the off-sheet question of a load: the command is
+// abandoned, and nothing of the file stays under its name.
+TEST_F(HierarchyTest, AnAbandonedLoadLeavesANewUnnamedWorksheet) {
+  ASSERT_EQ(worksheet::ResetObjectList(), 0);
+  Add(worksheet::ObjectKind::kJunction, JunctionData(10, 10));
+  Add(worksheet::ObjectKind::kJunction, JunctionData(1200, 10));  // beyond the A sheet's 1000
+  ASSERT_EQ(worksheet::ExportBlockFile("EDGE.BLK", {0, 0, 1999, 99}, 0, 0),
+            worksheet::FileOutcome::kDone);
+  StartNewWorksheet();
+  ASSERT_TRUE(sheets::PushName("EDGE.BLK"));
+  ui::InstallHandlers();
+  Script("{!BREAK}{!KEY 00 00}");
+  EXPECT_THROW(sheets::LoadWorksheet("EDGE.BLK"), ui::CommandAbort);
+  ui::RemoveHandlers();
+  EXPECT_TRUE(Shown(worksheet::kOffSheetQuestion));
+  EXPECT_EQ(sheets::CurrentName(), "");
+  EXPECT_EQ(worksheet::List().used, 341u);
+  EXPECT_NE(worksheet::WorksheetFiles().OpenHandle, dos::kNoHandle);
+  worksheet::CloseOpenWorksheetFile();
 }
 
 TEST_F(HierarchyTest, RelativeNamesTakeTheHomeDirectory) {

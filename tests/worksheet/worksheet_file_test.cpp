@@ -393,8 +393,8 @@ TEST_F(BlockFileTest, AFailedImportKeepsTheRecordsReadButNoPart) {
   EXPECT_EQ(worksheet::ImportFile("NONE.BLK", 0, 0, events_), FileOutcome::kOpenFailed);
 }
 
-// An abandoned read leaves the file open and marked; the command loop's
-// restart point closes it.
+// An abandoned read leaves the file open and marked, for the command loop's
+// restart point to close, and no part whose name was not looked up.
 TEST_F(BlockFileTest, TheFileOpenMarkOutlivesAnAbandonedRead) {
   struct Abandoned {};
   class AbandoningEvents final : public worksheet::ReadEvents {
@@ -402,9 +402,13 @@ TEST_F(BlockFileTest, TheFileOpenMarkOutlivesAnAbandonedRead) {
     void PartNotInLibrary(std::string_view) override {}
     OffSheetAnswer AskDeleteOffSheet() override { throw Abandoned{}; }
   } events;
+  AddPart(10, 10, "RES", 1);
   Add(ObjectKind::kJunction, JunctionData(990, 10));
   ASSERT_EQ(worksheet::ExportBlockFile("EDGE.BLK", {0, 0, 999, 99}, 0, 0), FileOutcome::kDone);
+  ASSERT_EQ(worksheet::ResetObjectList(), 0);
   EXPECT_THROW(worksheet::ImportFile("EDGE.BLK", 500, 0, events), Abandoned);
+  const std::vector<ByteVector> expected = {Record(ObjectKind::kJunction, JunctionData(1490, 10))};
+  EXPECT_EQ(RecordsAfterHeader(), expected);
   const std::uint16_t handle = worksheet::WorksheetFiles().OpenHandle;
   ASSERT_NE(handle, dos::kNoHandle);
   worksheet::CloseOpenWorksheetFile();
