@@ -23,6 +23,7 @@
 #include "tests/worksheet/support/stage.h"
 #include "ui/command_abort.h"
 #include "ui/interrupt_handlers.h"
+#include "ui/program_services.h"
 #include "view/viewport.h"
 #include "worksheet/file_options.h"
 #include "worksheet/worksheet_file.h"
@@ -350,8 +351,11 @@ TEST_F(HierarchyTest, AnAbandonedLoadLeavesANewUnnamedWorksheet) {
   EXPECT_TRUE(Shown(worksheet::kOffSheetQuestion));
   EXPECT_EQ(sheets::CurrentName(), "");
   EXPECT_EQ(worksheet::List().used, 341u);
-  EXPECT_NE(worksheet::WorksheetFiles().OpenHandle, dos::kNoHandle);
-  worksheet::CloseOpenWorksheetFile();
+  // The file stays open and marked until the command loop's restart point
+  // asks the editor's services to close it.
+  ASSERT_NE(worksheet::WorksheetFiles().OpenHandle, dos::kNoHandle);
+  ui::Services().CloseOpenWorksheetFile();
+  EXPECT_EQ(worksheet::WorksheetFiles().OpenHandle, dos::kNoHandle);
 }
 
 TEST_F(HierarchyTest, RelativeNamesTakeTheHomeDirectory) {
