@@ -180,7 +180,8 @@ bool RecountList() {
   return false;
 }
 
-bool RecountImage(std::uint32_t image_bytes) {
+bool RecountImage(std::uint32_t image_bytes, std::vector<Position>& parts) {
+  constexpr auto kPartKind = static_cast<std::uint8_t>(ObjectKind::kPart);
   if (image_bytes < kNewListBytes || image_bytes > g_list.allocated) return false;
   std::uint8_t* const image = ListBytes();
   if (KindOf(image[0]) != static_cast<std::uint8_t>(ObjectKind::kHeader) ||
@@ -192,6 +193,7 @@ bool RecountImage(std::uint32_t image_bytes) {
     if (position + kRecordPrefixBytes > image_bytes) return false;
     image[position] = KindOf(image[position]);
     const std::uint32_t length = image[position + 1] | (std::uint32_t{image[position + 2]} << 8);
+    if (image[position] == kPartKind) parts.push_back(position);
     if (image[position] == kEndRecordByte) {
       if (length != 0 || position + kRecordPrefixBytes != image_bytes) return false;
       g_list.end = position;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos_services.h"
 #include "worksheet/object_records.h"
@@ -122,8 +123,10 @@ bool RecountList();
 // together (the header record of its full length first, each record within
 // the image, the end record of length 0 exactly at its end), and their flag
 // bits are cleared on the way, so that a purge mark cannot pass for an end
-// record. False, with the list's count unchanged, when they do not fit.
-bool RecountImage(std::uint32_t image_bytes);
+// record. The part records' positions are collected on the way, for the
+// part-name pass. False, with the list's count unchanged, when they do not
+// fit.
+bool RecountImage(std::uint32_t image_bytes, std::vector<Position>& parts);
 
 // 1 + the highest sequence number among parts that are not Deleted or
 // Retained; 1 when there are none.

@@ -220,36 +220,32 @@ class UnresolvedParts {
   int exceptions_ = std::uncaught_exceptions();
 };
 
-// Clears the flag bits of the records from `from` on and reads one library
-// name per part record: found, the part is tied to its library; not found,
-// it is reported and deleted. False when a read fails.
+// Reads one library name per part record, in list order: found, the part
+// is tied to its library; not found, it is reported and deleted. `parts`
+// holds the part records' positions (their flag bits already cleared, as
+// the recount and the stream leave them) and is left holding those of the
+// parts that stay, where they are now. False when a read fails.
 //
-// The walk reads the area directly: it covers every record of an image of
-// up to 512 KiB, and only a deletion moves records.
-bool ResolvePartNames(Position from, FileSource& source, ReadEvents& events) {
-  constexpr auto kPartKind = static_cast<std::uint8_t>(ObjectKind::kPart);
-  std::uint8_t* area = ListBytes();
-  Position end = List().end;
-  for (Position p = from; p != end;) {
-    area[p] = KindOf(area[p]);
-    const std::uint32_t length = area[p + 1] | (std::uint32_t{area[p + 2]} << 8);
-    if (area[p] != kPartKind) {
-      p += kRecordPrefixBytes + length;
-      continue;
-    }
+// Only the parts are visited, not every record of an image of up to
+// 512 KiB; a deletion moves the records after it down by its size.
+bool ResolvePartNames(std::vector<Position>& parts, FileSource& source, ReadEvents& events) {
+  std::uint32_t removed_bytes = 0;
+  std::size_t kept = 0;
+  for (const Position found_at : parts) {
+    const Position p = found_at - removed_bytes;
     std::uint8_t name_length = 0;
     std::array<std::uint8_t, 255> name{};
     if (!source.Read(&name_length, 1) || !source.Read(name.data(), name_length)) return false;
     const std::string_view text(reinterpret_cast<const char*>(name.data()), name_length);
-    if (ResolvePart(text, {area + p + kRecordPrefixBytes, length})) {
-      p += kRecordPrefixBytes + length;
+    if (ResolvePart(text, RecordData(p))) {
+      parts[kept++] = p;
     } else {
       events.PartNotInLibrary(text);
+      removed_bytes += kRecordPrefixBytes + DataLength(p);
       DeleteObject(p);
-      area = ListBytes();
-      end = List().end;
     }
   }
+  parts.resize(kept);
   return true;
 }
 
@@ -262,6 +258,9 @@ FileOutcome ReadRecordStream(FileSource& source, std::int16_t dx, std::int16_t d
   const UnresolvedParts unresolved(first);
   OffSheetCheck off_sheet(events);
   std::vector<std::uint8_t> data;
+  // Records are only ever deleted right after they were added, so the
+  // parts' positions stay as they were found.
+  std::vector<Position> parts;
   for (;;) {
     std::array<std::uint8_t, kRecordPrefixBytes> prefix{};
     if (!source.Read(prefix.data(), kRecordPrefixBytes)) {
@@ -286,6 +285,7 @@ FileOutcome ReadRecordStream(FileSource& source, std::int16_t dx, std::int16_t d
         DeleteObject(added.position);
         continue;
       case ObjectKind::kPart:
+        parts.push_back(added.position);
         continue;
       case ObjectKind::kWire:
       case ObjectKind::kBus:
@@ -311,16 +311,16 @@ FileOutcome ReadRecordStream(FileSource& source, std::int16_t dx, std::int16_t d
     off_sheet.Apply(added.position);
   }
 
-  if (!ResolvePartNames(first, source, events)) {
+  if (!ResolvePartNames(parts, source, events)) {
     RemoveParts(first);
     return FileOutcome::kReadFailed;
   }
-  for (Position p = first; p != List().end;) {
-    if (IsPart(p)) {
-      MovePoint(RecordData(p), part::kX, dx, dy);
-      if (off_sheet.Apply(p)) continue;
-    }
-    p = NextObject(p);
+  std::uint32_t removed_bytes = 0;
+  for (const Position found_at : parts) {
+    const Position p = found_at - removed_bytes;
+    MovePoint(RecordData(p), part::kX, dx, dy);
+    const std::uint32_t size = kRecordPrefixBytes + DataLength(p);
+    if (off_sheet.Apply(p)) removed_bytes += size;
   }
   return FileOutcome::kDone;
 }
@@ -328,9 +328,9 @@ FileOutcome ReadRecordStream(FileSource& source, std::int16_t dx, std::int16_t d
 FileOutcome ReadImage(FileSource& source, std::uint32_t image_bytes, ReadEvents& events) {
   if (ReserveList(image_bytes) != ListOutcome::kDone) return FileOutcome::kListFull;
   if (!source.ReadPieces(ListBytes(), image_bytes)) return FileOutcome::kReadFailed;
-  if (!RecountImage(image_bytes)) return FileOutcome::kNotAWorksheet;
-  return ResolvePartNames(kHeaderPosition, source, events) ? FileOutcome::kDone
-                                                           : FileOutcome::kReadFailed;
+  std::vector<Position> parts;
+  if (!RecountImage(image_bytes, parts)) return FileOutcome::kNotAWorksheet;
+  return ResolvePartNames(parts, source, events) ? FileOutcome::kDone : FileOutcome::kReadFailed;
 }
 
 bool ReadHeader(FileSource& source, FileHeader& header) {
