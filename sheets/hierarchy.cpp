@@ -54,6 +54,7 @@ bool PushName(std::string_view name) {
 std::string CurrentName() {
   const std::uint32_t offset = g_hierarchy.CurrentNameOffset;
   const std::uint32_t length = NameLength(offset);
+  if (length == 0) return {};
   return {reinterpret_cast<const char*>(HierarchyBuffer().data()) + offset, length};
 }
 
