@@ -136,6 +136,28 @@ TEST_F(HierarchyTest, ANameThatDoesNotFitLeavesTheRootCurrent) {
   EXPECT_EQ(SheetFileInList(), "B.SCH");
 }
 
+// With 16 bytes and a 10-character root at offset 0, a name fits while
+// 11 + length + 1 stays below 16.
+TEST_F(HierarchyTest, PushNameRefusesANameReachingTheCapacity) {
+  const struct {
+    const char* name;
+    bool fits;
+  } cases[] = {{"ABC", true}, {"ABCD", false}, {"ABCDE", false}};
+  for (const auto& c : cases) {
+    StartBuffer(16);
+    ASSERT_TRUE(sheets::PushName("ROOTSHEET1"));
+    EXPECT_EQ(sheets::PushName(c.name), c.fits) << c.name;
+    EXPECT_EQ(sheets::Hierarchy().CurrentNameOffset, c.fits ? 11u : 0u) << c.name;
+    EXPECT_EQ(sheets::CurrentName(), c.fits ? c.name : "ROOTSHEET1") << c.name;
+  }
+  // An empty current name is replaced, not stacked on.
+  StartBuffer(16);
+  ASSERT_TRUE(sheets::PushName(""));
+  ASSERT_TRUE(sheets::PushName("A.SCH"));
+  EXPECT_EQ(sheets::Hierarchy().CurrentNameOffset, 0u);
+  EXPECT_EQ(BufferText(), std::string("A.SCH\0", 6));
+}
+
 TEST_F(HierarchyTest, FromAnUnnamedWorksheetTheLowerSheetBecomesTheRoot) {
   Add(worksheet::ObjectKind::kSheet, SheetData(100, 100, 200, 100, "B.SCH", "Lower"));
   view::View().CursorX = 150;
