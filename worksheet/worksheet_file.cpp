@@ -383,7 +383,8 @@ std::string FolderOf(std::string_view name) {
   return std::string(cut == std::string_view::npos ? std::string_view{} : name.substr(0, cut + 1));
 }
 
-// The records a file holds, in list order, and their parts' names.
+// Which records a file holds (in list order, with the names of the parts
+// among them).
 class RecordSelection {
  public:
   virtual ~RecordSelection() = default;
