@@ -80,6 +80,25 @@ void FileRename(std::string& old_name, std::string& new_name, DosStatus& status)
   status = StatusOf(error);
 }
 
+std::uint16_t FileCreateTemporary(std::string& name, DosStatus& status) {
+  host::UpperCaseDosName(name);
+  host::DosError error;
+  std::string created;
+  const std::uint16_t handle = host::DosCreateTemporary(name, created, error);
+  status = StatusOf(error);
+  if (status != 0) return kNoHandle;
+  name = std::move(created);
+  return handle;
+}
+
+void FileReplace(std::string& old_name, std::string& new_name, DosStatus& status) {
+  host::UpperCaseDosName(old_name);
+  host::UpperCaseDosName(new_name);
+  host::DosError error;
+  host::DosReplace(old_name, new_name, error);
+  status = StatusOf(error);
+}
+
 void FileDateTime(std::uint16_t handle, std::uint16_t& date, std::uint16_t& time,
                   DosStatus& status) {
   host::DosError error;

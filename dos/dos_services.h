@@ -32,6 +32,12 @@ std::uint32_t FileSeek(std::uint16_t handle, std::int32_t offset, std::uint8_t o
                        DosStatus& status);
 void FileDelete(std::string& name, DosStatus& status);
 void FileRename(std::string& old_name, std::string& new_name, DosStatus& status);
+// A new file of a name no file in the folder has; `name` holds the folder
+// part of a DOS name ("" or ending in "\") and on success the new file's
+// whole name.
+std::uint16_t FileCreateTemporary(std::string& name, DosStatus& status);
+// Renames a file onto a name that may exist, replacing that file at once.
+void FileReplace(std::string& old_name, std::string& new_name, DosStatus& status);
 // Date and time words of the file, both 0 on failure.
 void FileDateTime(std::uint16_t handle, std::uint16_t& date, std::uint16_t& time,
                   DosStatus& status);

@@ -3,7 +3,6 @@
 #include "editing/worksheet_drawing.h"
 #include "editing/worksheet_size.h"
 #include "ui/interaction.h"
-#include "ui/prompt_line.h"
 #include "view/viewport.h"
 #include "worksheet/object_list.h"
 
@@ -28,14 +27,6 @@ dos::DosStatus NewWorksheet() {
   flags.BlockBufferFilled = false;
   flags.ListChanged = true;
   flags.LastPlacedObject.reset();
-  return 0;
-}
-
-dos::DosStatus OpenFirstWorksheet() {
-  const dos::DosStatus status = NewWorksheet();
-  if (status != 0) return status;
-  ui::ShowPrompt(kUnnamedWorksheet);
-  ui::ClearPrompt();
   return 0;
 }
 

@@ -1,4 +1,4 @@
-// A new, empty worksheet, and the first worksheet the editor opens.
+// A new, empty worksheet.
 #pragma once
 
 #include <string_view>
@@ -14,9 +14,5 @@ inline constexpr std::string_view kUnnamedWorksheet = "<<<Unnamed Worksheet>>>";
 // today's date and leaves the worksheet unmodified. Returns the DOS status
 // of obtaining the list's memory (0 when it could).
 dos::DosStatus NewWorksheet();
-
-// The start-up's opening of the first worksheet: with no name to load, a
-// new unnamed worksheet, without a question. Returns NewWorksheet's status.
-dos::DosStatus OpenFirstWorksheet();
 
 }  // namespace editing

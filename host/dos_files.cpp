@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 #include "host/dos_names.h"
@@ -227,6 +228,46 @@ void DosRename(std::string_view old_name, std::string_view new_name, DosError& e
     error = DosError::kAccessDenied;
     return;
   }
+  error = ::rename(from.c_str(), to.c_str()) == 0 ? DosError::kNone : DosErrorFromErrno(errno);
+}
+
+std::uint16_t DosCreateTemporary(std::string_view dos_folder, std::string& dos_name,
+                                 DosError& error) {
+  if (!HasFreeHandle()) {
+    error = DosError::kTooManyOpenFiles;
+    return kInvalidHandle;
+  }
+  // Eight hexadecimal digits from a counter mixed with the process and the
+  // time, and the extension ".$$$" that marks a file being written; a name
+  // that exists is skipped.
+  static std::uint32_t counter = 0;
+  const auto seed = static_cast<std::uint32_t>(::getpid()) * 2654435761u ^
+                    static_cast<std::uint32_t>(std::time(nullptr));
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    const std::uint32_t number = seed + 0x9E3779B9u * ++counter;
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08X", number);
+    std::string name(dos_folder);
+    name += digits;
+    name += ".$$$";
+    const std::string path = HostPathOf(name);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      dos_name = std::move(name);
+      return TakeHandle(fd, error);
+    }
+    if (errno != EEXIST) {
+      error = DosErrorFromErrno(errno);
+      return kInvalidHandle;
+    }
+  }
+  error = DosError::kAccessDenied;
+  return kInvalidHandle;
+}
+
+void DosReplace(std::string_view old_name, std::string_view new_name, DosError& error) {
+  const std::string from = HostPathOf(old_name);
+  const std::string to = HostPathOf(new_name);
   error = ::rename(from.c_str(), to.c_str()) == 0 ? DosError::kNone : DosErrorFromErrno(errno);
 }
 

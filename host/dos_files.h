@@ -46,6 +46,17 @@ std::uint32_t DosSeek(std::uint16_t handle, std::int32_t offset, SeekOrigin orig
                       DosError& error);
 void DosDelete(std::string_view dos_name, DosError& error);
 void DosRename(std::string_view old_name, std::string_view new_name, DosError& error);
+// Creates a new file with a name no other file in the folder has (the DOS
+// "create temporary file" service; the name is eight hexadecimal digits and
+// ".$$$"): `dos_folder` is the folder part of a DOS
+// name, empty or ending in "\"; on success `dos_name` is the whole DOS name
+// of the new file, open for reading and writing.
+std::uint16_t DosCreateTemporary(std::string_view dos_folder, std::string& dos_name,
+                                 DosError& error);
+// Renames a file onto a name that may exist, replacing that file in one
+// step: the host's atomic rename. Both names must lie in the same folder's
+// file system (cross-device 17 otherwise).
+void DosReplace(std::string_view old_name, std::string_view new_name, DosError& error);
 DosFileStamp DosGetFileStamp(std::uint16_t handle, DosError& error);
 bool DosFileExists(std::string_view dos_name);
 

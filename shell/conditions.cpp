@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "sheets/hierarchy.h"
 #include "shell/program.h"
 #include "dos/dos_services.h"
 #include "dos/number_format.h"
@@ -38,7 +39,7 @@ ConditionsValues CurrentConditions() {
   const ShellState& shell = Shell();
   ConditionsValues values;
   values.worksheet_bytes = worksheet::List().used;
-  values.free_hierarchy_bytes = Less(shell.hierarchy_capacity_bytes, shell.hierarchy_fill);
+  values.free_hierarchy_bytes = Less(shell.hierarchy_capacity_bytes, sheets::Hierarchy().CurrentNameOffset);
   values.free_macro_bytes = Less(shell.macro_capacity_bytes, ui::Services().MacroBufferFill());
   values.free_system_bytes = std::uint32_t{dos::FreeMemory()} * 16;
   return values;

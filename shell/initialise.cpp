@@ -102,7 +102,6 @@ void SetUpBuffers() {
     if (status != 0) ShutdownAndExit(status);
     shell.hierarchy_capacity_bytes = std::uint32_t{paragraphs} * 16;
     host::ArenaBlock(shell.hierarchy_segment)[0] = 0;
-    shell.hierarchy_fill = 0;
   }
 
   constexpr std::string_view kHome = "Racod\\";

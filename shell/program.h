@@ -55,7 +55,6 @@ struct ShellState {
   std::uint32_t macro_capacity_bytes = 0;
   std::uint16_t hierarchy_segment = 0;
   std::uint32_t hierarchy_capacity_bytes = 0;
-  std::uint16_t hierarchy_fill = 0;
   std::uint16_t driver_segment = 0;
   // What the display driver reports once graphics are on.
   std::uint16_t driver_buffer_segment = 0;

@@ -12,6 +12,7 @@
 #include "view/viewport.h"
 #include "view/zoom_command.h"
 #include "worksheet/object_list.h"
+#include "worksheet/worksheet_file.h"
 
 namespace shell {
 
@@ -49,6 +50,7 @@ bool TreskServices::CommonCommand(ui::KeyCode key) {
 bool TreskServices::CursorAndViewKey(ui::KeyCode key) { return view::MoveCursorKey(key); }
 bool TreskServices::WorksheetModified() { return worksheet::ListFlags().WorksheetModified; }
 void TreskServices::RefreshTitleDate() { editing::RefreshDate(); }
+void TreskServices::CloseOpenWorksheetFile() { worksheet::CloseOpenWorksheetFile(); }
 void TreskServices::RedrawAfterAbort() { view::RecomputeView(true, true); }
 void TreskServices::CursorOff() { view::CursorOff(); }
 void TreskServices::CursorOn() { view::CursorOn(); }

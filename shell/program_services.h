@@ -39,6 +39,7 @@ class TreskServices : public ShellServices {
   bool CursorAndViewKey(ui::KeyCode key) override;
   bool WorksheetModified() override;
   void RefreshTitleDate() override;
+  void CloseOpenWorksheetFile() override;
   void RedrawAfterAbort() override;
   void CursorOff() override;
   void CursorOn() override;

@@ -2,16 +2,18 @@
 
 #include <memory>
 
-#include "editing/new_worksheet.h"
 #include "editing/part_extents.h"
 #include "editing/worksheet_size.h"
 #include "hardcopy/hardcopy_command.h"
 #include "library_command/library_command.h"
+#include "sheets/hierarchy.h"
+#include "sheets/sheet_files.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
 #include "shell/conditions.h"
 #include "shell/program.h"
 #include "shell/program_services.h"
+#include "shell/quit_command.h"
 #include "shell/set_command.h"
 #include "shell/shutdown.h"
 #include "ui/interaction.h"
@@ -50,6 +52,7 @@ void RegisterWorksheetCommands() {
   Register('H', hardcopy::HardcopyCommand);
   Register('J', view::JumpCommand);
   Register('L', library_command::LibraryCommand);
+  Register('Q', QuitCommand);
   Register('S', SetCommand);
   Register('T', view::TagCommand);
   Register('Z', view::ZoomCommand);
@@ -67,7 +70,10 @@ void StartWorksheetEditor() {
   RegisterWorksheetCommands();
   editing::UseLibraryPartExtents();
 
-  const dos::DosStatus status = editing::OpenFirstWorksheet();
+  const auto& home = shell.LibraryDirectory;
+  sheets::StartHierarchy(shell.hierarchy_segment, shell.hierarchy_capacity_bytes,
+                         {reinterpret_cast<const char*>(home.data()) + 1, home[0]});
+  const dos::DosStatus status = sheets::OpenWorksheet();
   if (status != 0) ShutdownAndExit(status);
 }
 

@@ -136,6 +136,10 @@ ListResult AddObject(ObjectKind kind, std::span<const std::uint8_t> data) {
   return {ListOutcome::kDone, position};
 }
 
+ListOutcome ReserveList(std::uint32_t bytes) {
+  return EnsureRoom(bytes) ? ListOutcome::kDone : ListOutcome::kListFull;
+}
+
 void DeleteObject(Position position) {
   CutRecord(position);
   ShrinkIfSlack();
@@ -174,6 +178,30 @@ bool RecountList() {
     position += kRecordPrefixBytes + bytes::ReadWord(area, position + 1);
   }
   return false;
+}
+
+bool RecountImage(std::uint32_t image_bytes, std::vector<Position>& parts) {
+  constexpr auto kPartKind = static_cast<std::uint8_t>(ObjectKind::kPart);
+  if (image_bytes < kNewListBytes || image_bytes > g_list.allocated) return false;
+  std::uint8_t* const image = ListBytes();
+  if (KindOf(image[0]) != static_cast<std::uint8_t>(ObjectKind::kHeader) ||
+      (image[1] | image[2] << 8) != kHeaderDataLength) {
+    return false;
+  }
+  std::uint32_t position = 0;
+  for (;;) {
+    if (position + kRecordPrefixBytes > image_bytes) return false;
+    image[position] = KindOf(image[position]);
+    const std::uint32_t length = image[position + 1] | (std::uint32_t{image[position + 2]} << 8);
+    if (image[position] == kPartKind) parts.push_back(position);
+    if (image[position] == kEndRecordByte) {
+      if (length != 0 || position + kRecordPrefixBytes != image_bytes) return false;
+      g_list.end = position;
+      g_list.used = image_bytes;
+      return true;
+    }
+    position += kRecordPrefixBytes + length;
+  }
 }
 
 std::uint16_t NextPartSequence() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos_services.h"
 #include "worksheet/object_records.h"
@@ -101,6 +102,11 @@ struct ListResult {
 // nothing is added.
 ListResult AddObject(ObjectKind kind, std::span<const std::uint8_t> data);
 
+// Grows the area to hold `bytes` bytes (rounded up to a paragraph) before a
+// whole image is read into it; kListFull, and the area as it was, when it
+// cannot grow. Nothing else changes.
+ListOutcome ReserveList(std::uint32_t bytes);
+
 // Removes a record and closes the gap; may give memory back.
 void DeleteObject(Position position);
 
@@ -112,6 +118,15 @@ ListResult ResizeObject(Position position, std::uint16_t new_length);
 // Recomputes `used` and `end` by walking to the first end record; false
 // (and nothing changed) when no end record lies within the area.
 bool RecountList();
+
+// The recount of an image just read into the area: its records must fit
+// together (the header record of its full length first, each record within
+// the image, the end record of length 0 exactly at its end), and their flag
+// bits are cleared on the way, so that a purge mark cannot pass for an end
+// record. The part records' positions are collected on the way, for the
+// part-name pass. False, with the list's count unchanged, when they do not
+// fit.
+bool RecountImage(std::uint32_t image_bytes, std::vector<Position>& parts);
 
 // 1 + the highest sequence number among parts that are not Deleted or
 // Retained; 1 when there are none.

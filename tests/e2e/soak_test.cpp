@@ -39,7 +39,9 @@ std::string RandomScript(std::uint32_t seed, std::size_t steps) {
     char text[64];
     if (kind < 35) {
       char c = static_cast<char>(0x20 + below(0x5F));
-      if (c == '{' || c == '}') c = 'x';
+      // Braces belong to the script's syntax; Q opens the Quit list, whose
+      // letters end the program before the script is used up.
+      if (c == '{' || c == '}' || c == 'Q' || c == 'q') c = 'x';
       script.push_back(c);
     } else if (kind < 60) {
       script +=

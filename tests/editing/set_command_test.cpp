@@ -10,6 +10,7 @@
 #include "host/clock.h"
 #include "host/memory_arena.h"
 #include "shell/conditions.h"
+#include "sheets/hierarchy.h"
 #include "shell/program.h"
 #include "tests/worksheet/record_builders.h"
 #include "tests/worksheet/support/stage.h"
@@ -356,7 +357,7 @@ TEST_F(ConditionsTest, TheValuesOfTheRunningProgram) {
   StartNewWorksheet();
   shell::ResetShell(shell::kTreskProfile);
   shell::Shell().hierarchy_capacity_bytes = 2048;
-  shell::Shell().hierarchy_fill = 8;
+  sheets::Hierarchy().CurrentNameOffset = 8;
   shell::Shell().macro_capacity_bytes = 16384;
   HundredBytesOfMacros macros;
   ui::SetServices(&macros);

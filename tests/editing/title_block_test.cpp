@@ -9,6 +9,7 @@
 #include "editing/worksheet_drawing.h"
 #include "editing/worksheet_size.h"
 #include "host/clock.h"
+#include "sheets/sheet_files.h"
 #include "tests/worksheet/support/stage.h"
 #include "ui/interaction.h"
 #include "view/viewport.h"
@@ -297,7 +298,7 @@ TEST_F(TitleBlockTest, ANewSizeSelectionRewritesTheDateEvenOnTheSameDay) {
 }
 
 TEST_F(TitleBlockTest, TheStartUpWorksheet) {
-  ASSERT_EQ(editing::OpenFirstWorksheet(), 0);
+  ASSERT_EQ(sheets::OpenWorksheet(), 0);
   EXPECT_EQ(worksheet::List().used, 341u);
   const auto texts = driver.PromptTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "<<<Unnamed Worksheet>>>"), texts.end());

@@ -34,6 +34,7 @@
 #include "tests/editing/support/drawing_parts.h"
 #include "shell/program.h"
 #include "shell/program_services.h"
+#include "tests/support/benchmark_ratio.h"
 #include "ui/interaction.h"
 #include "ui/painter.h"
 #include "view/viewport.h"
@@ -169,23 +170,7 @@ class FortyByThirtyParts final : public worksheet::SymbolExtents {
   }
 };
 
-// Times `work` and `baseline` alternately; reports work / baseline.
-void MeasureAgainst(benchmark::State& state, const char* counter, const std::function<void()>& work,
-                    const std::function<void()>& baseline) {
-  Clock::duration working{};
-  Clock::duration base{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    work();
-    const auto t1 = Clock::now();
-    baseline();
-    const auto t2 = Clock::now();
-    working += t1 - t0;
-    base += t2 - t1;
-  }
-  state.counters[counter] =
-      std::chrono::duration<double>(working).count() / std::chrono::duration<double>(base).count();
-}
+using testing_support::MeasureAgainst;
 
 void HitTestOver20000Records(benchmark::State& state) {
   Boot();

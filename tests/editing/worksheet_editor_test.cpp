@@ -10,6 +10,7 @@
 #include "shell/conditions.h"
 #include "shell/program.h"
 #include "shell/program_services.h"
+#include "shell/quit_command.h"
 #include "shell/set_command.h"
 #include "tests/worksheet/support/stage.h"
 #include "ui/interaction.h"
@@ -48,14 +49,15 @@ TEST_F(WorksheetEditorTest, TheCommandsTakeTheirLetters) {
     char letter;
     shell::CommandRoutine routine;
   } expected[] = {{'C', shell::ConditionsCommand}, {'F', view::FindCommand},
-                  {'J', view::JumpCommand},        {'S', shell::SetCommand},
+                  {'J', view::JumpCommand},        {'Q', shell::QuitCommand},
+                  {'S', shell::SetCommand},
                   {'T', view::TagCommand},         {'Z', view::ZoomCommand}};
   for (const auto& e : expected) {
     const std::size_t slot = static_cast<std::size_t>(e.letter - 'A');
     EXPECT_EQ(shell::TreskLoopProgram().table[slot], e.routine) << e.letter;
     EXPECT_EQ(shell::Loop().CommandTable[slot], e.routine) << e.letter;
   }
-  EXPECT_EQ(shell::Loop().CommandTable['Q' - 'A'], shell::NoCommand);
+  EXPECT_EQ(shell::Loop().CommandTable['X' - 'A'], shell::NoCommand);
 }
 
 TEST_F(WorksheetEditorTest, StartUpOpensANewSheetFromTheConfiguration) {

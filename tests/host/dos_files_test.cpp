@@ -160,3 +160,40 @@ TEST(DosFiles, StandardDevicesNeedNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files being written get names nobody else has, in the folder asked for;
+// the replacement takes an existing name in one step.
+TEST(DosFiles, TemporaryFilesAndReplacement) {
+  TestFolder folder;
+  std::filesystem::create_directory(folder.path() / "Racod");
+  DosError error;
+  std::string first_name;
+  const std::uint16_t first = host::DosCreateTemporary("RACOD\\", first_name, error);
+  ASSERT_EQ(error, DosError::kNone);
+  std::string second_name;
+  const std::uint16_t second = host::DosCreateTemporary("RACOD\\", second_name, error);
+  ASSERT_EQ(error, DosError::kNone);
+  EXPECT_NE(first_name, second_name);
+  EXPECT_TRUE(first_name.starts_with("RACOD\\") && first_name.ends_with(".$$$")) << first_name;
+  EXPECT_EQ(first_name.size(), 6u + 8 + 4);
+  EXPECT_EQ(host::DosWrite(first, "new", 3, error), 3u);
+  host::DosClose(first, error);
+  host::DosClose(second, error);
+
+  std::ofstream(folder.path() / "Racod" / "alu.sch") << "old";
+  host::DosReplace(first_name, "RACOD\\ALU.SCH", error);
+  ASSERT_EQ(error, DosError::kNone);
+  EXPECT_EQ(ReadAll(folder.path() / "Racod" / "alu.sch"), "new");
+  EXPECT_FALSE(host::DosFileExists(first_name));
+
+  // A missing folder fails as a create there does.
+  EXPECT_EQ(host::DosCreateTemporary("NOSUCH\\", first_name, error), host::kInvalidHandle);
+  DosError create_error;
+  host::DosCreate("NOSUCH\\A.SCH", 0, create_error);
+  EXPECT_EQ(error, create_error);
+  EXPECT_NE(error, DosError::kNone);
+}
+
+}  // namespace

@@ -1,20 +1,16 @@
 #include "tests/partlib/partlib_fixtures.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "host/memory_arena.h"
+#include "tests/support/file_bytes.h"
 
 namespace partlib_test {
 
 std::vector<std::uint8_t> ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return testing_support::ReadFileBytes(path);
 }
 
 void WriteHostFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  testing_support::WriteFileBytes(path, bytes);
 }
 
 std::vector<std::uint8_t> GoldenFile(const std::string& name) {

@@ -12,6 +12,7 @@
 #include "host/machine.h"
 #include "host/memory_arena.h"
 #include "host/mouse.h"
+#include "sheets/hierarchy.h"
 #include "shell/program.h"
 #include "shell/program_services.h"
 #include "ui/interaction.h"
@@ -166,6 +167,7 @@ void StageTest::SetUp() {
   view::ResetViewContext();
   editing::ResetEditingContext();
   worksheet::CurrentSheet() = {};
+  sheets::StartHierarchy(0, 0, "");
   InstallDefaultSizes();
   shell::InstallServices(std::make_unique<shell::TreskServices>());
   ASSERT_EQ(worksheet::ResetObjectList(), 0);
