@@ -565,6 +565,7 @@ void BodyCommand() {
       RebuildBitmaps(Rebuild::kForce);
       Redraw(true, true);
     }
+    ui::ClearPrompt();
     return;
   }
   const BodySession session;

@@ -240,8 +240,12 @@ void DrawScreen() {
     const auto offset = [&](std::int32_t low) {
       return ui::Wrap16(((kGridStep - low % kGridStep) % kGridStep) * editor.zoom);
     };
+    // Dots over the world only, not past its frame.
+    painter.SetWindow(0, 0, std::min<Signed>(Px(width), ui::Wrap16(ui::Ui().ScreenMaxX)),
+                      std::min<Signed>(Py(height), ui::Wrap16(ui::Ui().ScreenMaxY - 10)));
     painter.DrawGridAt(ui::Wrap16(kGridStep * editor.zoom), offset(editor.WindowXMin),
                        offset(editor.WindowYMin));
+    PrepareDrawing();
   }
   if (part.loaded) {
     for (std::uint16_t row = 0; row < PackageRows(); ++row) {
