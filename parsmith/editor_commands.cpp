@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dos/dos_services.h"
-#include "dos/number_format.h"
 #include "parsmith/body_command.h"
 #include "parsmith/editor_services.h"
 #include "parsmith/library_editor.h"
@@ -11,6 +10,7 @@
 #include "partlib/library_format.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
+#include "shell/conditions.h"
 #include "shell/program.h"
 #include "shell/set_command.h"
 #include "ui/interaction.h"
@@ -19,15 +19,6 @@
 
 namespace parsmith {
 namespace {
-
-std::string Digits(std::uint32_t value, std::size_t digits) {
-  const std::string_view text = dos::FormatLong10(value);
-  return std::string(text.substr(text.size() - digits));
-}
-
-std::uint32_t Less(std::uint32_t capacity, std::uint32_t used) {
-  return capacity > used ? capacity - used : 0;
-}
 
 std::string OptionLine(std::string_view name, bool value) {
   std::string line(name);
@@ -47,12 +38,12 @@ void Register(char letter, shell::CommandRoutine routine) {
 
 std::array<std::string, 6> ConditionsLines(const ConditionsValues& values) {
   return {
-      "Free Library Objects " + Digits(values.free_objects, 5) + "      ",
-      "Free Symbol Memory   " + Digits(values.free_symbol_bytes, 5) + " bytes",
-      "Free Body Memory     " + Digits(values.free_body_bytes, 5) + " bytes",
-      "Free Vector Memory   " + Digits(values.free_vector_bytes, 5) + " bytes",
-      "Free Macro Buffer    " + Digits(values.free_macro_bytes, 5) + " bytes",
-      "Free System Memory  " + Digits(values.free_system_bytes, 6) + " bytes",
+      "Free Library Objects " + shell::LastDigits(values.free_objects, 5) + "      ",
+      "Free Symbol Memory   " + shell::LastDigits(values.free_symbol_bytes, 5) + " bytes",
+      "Free Body Memory     " + shell::LastDigits(values.free_body_bytes, 5) + " bytes",
+      "Free Vector Memory   " + shell::LastDigits(values.free_vector_bytes, 5) + " bytes",
+      "Free Macro Buffer    " + shell::LastDigits(values.free_macro_bytes, 5) + " bytes",
+      "Free System Memory  " + shell::LastDigits(values.free_system_bytes, 6) + " bytes",
   };
 }
 
@@ -60,11 +51,11 @@ ConditionsValues CurrentConditions() {
   const partlib::PartLibrary& library = Editor().library;
   const shell::ShellState& shell = shell::Shell();
   ConditionsValues values;
-  values.free_objects = Less(partlib::kDirectoryCapacity, library.entry_count);
-  values.free_symbol_bytes = Less(partlib::kSpaceCapacity, library.symbol_space_used);
-  values.free_body_bytes = Less(partlib::kSpaceCapacity, library.body_space_used);
-  values.free_vector_bytes = Less(partlib::kSpaceCapacity, library.vector_space_used);
-  values.free_macro_bytes = Less(shell.macro_capacity_bytes, ui::Services().MacroBufferFill());
+  values.free_objects = shell::FreeBytes(partlib::kDirectoryCapacity, library.entry_count);
+  values.free_symbol_bytes = shell::FreeBytes(partlib::kSpaceCapacity, library.symbol_space_used);
+  values.free_body_bytes = shell::FreeBytes(partlib::kSpaceCapacity, library.body_space_used);
+  values.free_vector_bytes = shell::FreeBytes(partlib::kSpaceCapacity, library.vector_space_used);
+  values.free_macro_bytes = shell::FreeBytes(shell.macro_capacity_bytes, ui::Services().MacroBufferFill());
   values.free_system_bytes = std::uint32_t{dos::FreeMemory()} * 16;
   return values;
 }

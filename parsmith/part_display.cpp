@@ -421,19 +421,9 @@ void ShowCoordinates() {
   if (editor.CursorX == editor.LastShownX && editor.CursorY == editor.LastShownY) return;
   editor.LastShownX = editor.CursorX;
   editor.LastShownY = editor.CursorY;
-  const std::uint16_t screen_max_x = ui::Ui().ScreenMaxX;
-  const Signed left = ui::Wrap16(screen_max_x - kCoordinateLeft);
-  const ui::Painter painter = ui::CurrentPainter();
-  painter.SaveDrawState();
-  painter.SetScale(1);
-  painter.SetViewportOrigin(0, 0);
-  painter.SetWindow(0, 0, ui::Wrap16(screen_max_x), 9);
-  painter.ClearRect(left, 0, 0x3FFF, 0x3FFF);
-  painter.SetColour(ColourRole::kPrompt);
-  painter.DrawText(CoordinateText(std::int32_t{editor.CursorX} - editor.OriginX,
-                                  std::int32_t{editor.CursorY} - editor.OriginY),
-                   left, ui::kPromptBaseline);
-  painter.RestoreDrawState();
+  ui::ShowCoordinateStrip(ui::Ui().ScreenMaxX - kCoordinateLeft,
+                          CoordinateText(std::int32_t{editor.CursorX} - editor.OriginX,
+                                         std::int32_t{editor.CursorY} - editor.OriginY));
 }
 
 }  // namespace parsmith

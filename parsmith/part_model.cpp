@@ -136,21 +136,18 @@ LoadReport LoadPart(const PartLibrary& library, std::uint16_t entry, CurrentPart
   if (part.convert && !read_pins(header.ConvertPinList, Body::kConvert)) return report;
 
   if (part.graphic) {
-    const partlib::VectorListReport normal =
-        ReadBodyVectors(library, header.NormalBitmaps[0], part.Vectors(Body::kNormal));
-    report.normal_capacity_exceeded = normal.capacity_exceeded;
-    if (normal.unknown_type) {
-      report.unknown_vector_type = true;
+    const auto read_body = [&](std::uint16_t bitmap, Body body, bool& exceeded) {
+      const partlib::VectorListReport read = ReadBodyVectors(library, bitmap, part.Vectors(body));
+      exceeded = read.capacity_exceeded;
+      report.unknown_vector_type = report.unknown_vector_type || read.unknown_type;
+      return !read.unknown_type;
+    };
+    if (!read_body(header.NormalBitmaps[0], Body::kNormal, report.normal_capacity_exceeded)) {
       return report;
     }
-    if (part.convert) {
-      const partlib::VectorListReport convert =
-          ReadBodyVectors(library, header.ConvertBitmaps[0], part.Vectors(Body::kConvert));
-      report.convert_capacity_exceeded = convert.capacity_exceeded;
-      if (convert.unknown_type) {
-        report.unknown_vector_type = true;
-        return report;
-      }
+    if (part.convert &&
+        !read_body(header.ConvertBitmaps[0], Body::kConvert, report.convert_capacity_exceeded)) {
+      return report;
     }
   }
   if (partlib::CountedStringFits(record, header_bytes)) {

@@ -75,33 +75,44 @@ void Lower(std::span<std::uint8_t> bytes, std::size_t word, std::uint16_t p, std
   if (value != kNoOffset && value > p) PutWord(bytes, word, static_cast<std::uint16_t>(value - size));
 }
 
-std::uint32_t CompactSymbols(PartLibrary& library) {
-  const std::set<std::uint16_t> referenced = ReferencedRecords(library);
-  const std::vector<std::uint16_t> blocks = Blocks(library.symbol_space, library.symbol_space_used);
+// Removes every block of a space that `keep` does not hold, from the last to
+// the first; after each, `moved(p, size)` lowers the references behind it.
+template <typename Moved>
+std::uint32_t RemoveUnreferenced(std::span<std::uint8_t> space, std::uint16_t& used,
+                                 const std::set<std::uint16_t>& keep, Moved moved) {
+  const std::vector<std::uint16_t> blocks = Blocks(space, used);
   std::uint32_t freed = 0;
   for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
     const std::uint16_t p = *it;
-    if (referenced.contains(p)) continue;
-    const std::uint16_t size = RemoveBlock(library.symbol_space, library.symbol_space_used, p);
+    if (keep.contains(p)) continue;
+    const std::uint16_t size = RemoveBlock(space, used, p);
     freed += size;
-    // The directory's symbol offsets behind it move down, then the pin-list
-    // words of the records (found at their new places).
-    for (std::uint16_t i = 1; i < library.entry_count; ++i) {
-      DirectoryEntry entry = EntryAt(library, i);
-      const std::uint16_t offset = entry.SymbolOffset.Value();
-      if (offset != kNoOffset && offset > p) {
-        entry.SymbolOffset.Set(static_cast<std::uint16_t>(offset - size));
-        SetEntry(library, i, entry);
-      }
-    }
-    for (const std::uint16_t record : ReferencedRecords(library)) {
-      Lower(library.symbol_space, record + kPinListWord, p, size);
-      if (HasConvert(Flags(library, record))) {
-        Lower(library.symbol_space, record + kConvertPinListWord, p, size);
-      }
-    }
+    moved(p, size);
   }
   return freed;
+}
+
+std::uint32_t CompactSymbols(PartLibrary& library) {
+  return RemoveUnreferenced(
+      library.symbol_space, library.symbol_space_used, ReferencedRecords(library),
+      [&library](std::uint16_t p, std::uint16_t size) {
+        // The directory's symbol offsets behind the block move down, then
+        // the pin-list words of the records (found at their new places).
+        for (std::uint16_t i = 1; i < library.entry_count; ++i) {
+          DirectoryEntry entry = EntryAt(library, i);
+          const std::uint16_t offset = entry.SymbolOffset.Value();
+          if (offset != kNoOffset && offset > p) {
+            entry.SymbolOffset.Set(static_cast<std::uint16_t>(offset - size));
+            SetEntry(library, i, entry);
+          }
+        }
+        for (const std::uint16_t record : ReferencedRecords(library)) {
+          Lower(library.symbol_space, record + kPinListWord, p, size);
+          if (HasConvert(Flags(library, record))) {
+            Lower(library.symbol_space, record + kConvertPinListWord, p, size);
+          }
+        }
+      });
 }
 
 std::uint32_t CompactBodies(PartLibrary& library) {
@@ -111,20 +122,16 @@ std::uint32_t CompactBodies(PartLibrary& library) {
       referenced.insert(static_cast<std::uint16_t>(GetWord(library.symbol_space, word) - 2u));
     }
   }
-  const std::vector<std::uint16_t> blocks = Blocks(library.body_space, library.body_space_used);
-  std::uint32_t freed = 0;
-  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
-    const std::uint16_t p = *it;
-    if (referenced.contains(p)) continue;
-    const std::uint16_t size = RemoveBlock(library.body_space, library.body_space_used, p);
-    freed += size;
-    for (const std::uint16_t record : ReferencedRecords(library)) {
-      for (const std::size_t word : BodyReferenceWords(library, record)) {
-        for (std::size_t k = 0; k < 3; ++k) Lower(library.symbol_space, word + 2 * k, p, size);
-      }
-    }
-  }
-  return freed;
+  return RemoveUnreferenced(library.body_space, library.body_space_used, referenced,
+                            [&library](std::uint16_t p, std::uint16_t size) {
+                              for (const std::uint16_t record : ReferencedRecords(library)) {
+                                for (const std::size_t word : BodyReferenceWords(library, record)) {
+                                  for (std::size_t k = 0; k < 3; ++k) {
+                                    Lower(library.symbol_space, word + 2 * k, p, size);
+                                  }
+                                }
+                              }
+                            });
 }
 
 std::uint32_t CompactVectors(PartLibrary& library) {
@@ -141,16 +148,12 @@ std::uint32_t CompactVectors(PartLibrary& library) {
     const std::uint16_t list = GetWord(library.body_space, word);
     if (list != kNoOffset) referenced.insert(list);
   }
-  const std::vector<std::uint16_t> blocks = Blocks(library.vector_space, library.vector_space_used);
-  std::uint32_t freed = 0;
-  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
-    const std::uint16_t p = *it;
-    if (referenced.contains(p)) continue;
-    const std::uint16_t size = RemoveBlock(library.vector_space, library.vector_space_used, p);
-    freed += size;
-    for (const std::size_t word : list_words) Lower(library.body_space, word, p, size);
-  }
-  return freed;
+  return RemoveUnreferenced(library.vector_space, library.vector_space_used, referenced,
+                            [&library, &list_words](std::uint16_t p, std::uint16_t size) {
+                              for (const std::size_t word : list_words) {
+                                Lower(library.body_space, word, p, size);
+                              }
+                            });
 }
 
 }  // namespace
