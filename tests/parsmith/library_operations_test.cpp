@@ -1,4 +1,5 @@
 #include "parsmith/library_operations.h"
+#include "parsmith/library_editor_start.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,39 @@ TEST_F(LibraryOperationsTest, AFullSpaceShowsItsMessageCompactsAndAbandons) {
   EXPECT_TRUE(Shown(parsmith::kSymbolSpaceFull));
   // The unreferenced blocks (the filler and the deleted part) are gone.
   EXPECT_LT(library.symbol_space_used, used);
+}
+
+}  // namespace
+}  // namespace parsmith_test
+
+namespace parsmith_test {
+namespace {
+
+class ReadLibraryTest : public EditorStage {};
+
+TEST_F(ReadLibraryTest, QuestionWhenNoNameWasGiven) {
+  NewPart(true, false, 40, 40);
+  // Escape: only the screen is redrawn; the part stays.
+  Script("{ESC}");
+  parsmith::ReadLibraryCommand("");
+  EXPECT_TRUE(Editor().part.loaded);
+  EXPECT_EQ(ScreenRedraws(), 1u);
+  // An empty answer: an empty, unnamed library and no part.
+  Editor().library.name = "OLD.LIB";
+  Script("{ENTER}");
+  parsmith::ReadLibraryCommand("");
+  EXPECT_FALSE(Editor().part.loaded);
+  EXPECT_EQ(Editor().library.name, "");
+  EXPECT_EQ(Editor().library.entry_count, 1);
+}
+
+TEST_F(ReadLibraryTest, AMissingFileIsReported) {
+  parsmith::ReadLibraryCommand("NO_SUCH.LIB");
+  const auto texts = driver.PromptTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "<<<DOS Error>>> Unable to open file"),
+            texts.end());
+  EXPECT_FALSE(Editor().library.loaded);
+  EXPECT_EQ(Editor().library.name, "");
 }
 
 }  // namespace
