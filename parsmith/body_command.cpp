@@ -330,59 +330,87 @@ void EraseBodyCommand() {
   Changed();
 }
 
-// The extents follow the cursor at the active body's bottom-right corner.
+// What Size of Body changes for its duration, put back however it ends
+// (accepted, Escape, or an abandoned command): the outline setting, the
+// cursor mode and active body, and unless accepted the extents.
+class SizeSession {
+ public:
+  SizeSession()
+      : editor_(Editor()),
+        x_extent_(editor_.part.x_extent),
+        y_extent_(editor_.part.y_extent),
+        outline_(editor_.options.ShowBodyOutline),
+        mode_(editor_.mode),
+        active_(editor_.active_body) {
+    editor_.options.ShowBodyOutline = true;
+    editor_.mode = CursorMode::kFree;
+    editor_.active_body = Body::kNormal;
+  }
+  SizeSession(const SizeSession&) = delete;
+  SizeSession& operator=(const SizeSession&) = delete;
+  ~SizeSession() {
+    if (!accepted_) {
+      editor_.part.x_extent = x_extent_;
+      editor_.part.y_extent = y_extent_;
+    }
+    editor_.options.ShowBodyOutline = outline_;
+    editor_.mode = mode_;
+    editor_.active_body = active_;
+    RebuildBitmaps(Rebuild::kForce);
+  }
+  void Accept() { accepted_ = true; }
+
+ private:
+  LibraryEditor& editor_;
+  std::uint16_t x_extent_;
+  std::uint16_t y_extent_;
+  bool outline_;
+  CursorMode mode_;
+  Body active_;
+  bool accepted_ = false;
+};
+
+// The extents follow the cursor at the normal body's bottom-right corner.
 void SizeOfBodyCommand() {
   RemoveFills();
   LibraryEditor& editor = Editor();
   CurrentPart& part = editor.part;
-  const std::uint16_t before_x = part.x_extent;
-  const std::uint16_t before_y = part.y_extent;
-  const bool outline = editor.options.ShowBodyOutline;
-  const CursorMode mode = editor.mode;
-  const Body active = editor.active_body;
-  editor.options.ShowBodyOutline = true;
-  editor.mode = CursorMode::kFree;
-  editor.active_body = Body::kNormal;
-  const std::uint16_t x_limit = part.graphic ? kGraphicWidthLimit : kExtentLimit;
-  const auto clamp_extent = [](std::int32_t v, std::uint16_t limit) {
-    return static_cast<std::uint16_t>(std::clamp<std::int32_t>(v, 10, limit));
-  };
-  part.x_extent = clamp_extent(part.x_extent == 0 ? 10 : part.x_extent, x_limit);
-  part.y_extent = clamp_extent(part.y_extent == 0 ? 10 : part.y_extent, kExtentLimit);
-  if (part.graphic) FitGraphicBody(part.x_extent, part.y_extent, 0, 0);
-  const auto to_corner = [&editor, &part] {
-    editor.CursorX = static_cast<std::int16_t>(kBodyLeft + part.x_extent);
-    editor.CursorY = static_cast<std::int16_t>(kBodyTop + part.y_extent);
-  };
-  to_corner();
-  ApplyZoom(1);
-  to_corner();
-  RebuildBitmaps(Rebuild::kForce);
-  Redraw(true, true);
-  const auto follow = [&] {
-    const std::uint16_t old_x = part.x_extent;
-    const std::uint16_t old_y = part.y_extent;
-    part.x_extent = clamp_extent(editor.CursorX - kBodyLeft, x_limit);
-    part.y_extent = clamp_extent(editor.CursorY - kBodyTop, kExtentLimit);
-    if (part.graphic) {
-      FitGraphicBody(part.x_extent, part.y_extent, std::int32_t{part.x_extent} - old_x,
-                     std::int32_t{part.y_extent} - old_y);
-    }
+  {
+    SizeSession session;
+    const std::uint16_t x_limit = part.graphic ? kGraphicWidthLimit : kExtentLimit;
+    const auto clamp_extent = [](std::int32_t v, std::uint16_t limit) {
+      return static_cast<std::uint16_t>(std::clamp<std::int32_t>(v, 10, limit));
+    };
+    part.x_extent = clamp_extent(part.x_extent == 0 ? 10 : part.x_extent, x_limit);
+    part.y_extent = clamp_extent(part.y_extent == 0 ? 10 : part.y_extent, kExtentLimit);
+    if (part.graphic) FitGraphicBody(part.x_extent, part.y_extent, 0, 0);
+    const auto to_corner = [&editor, &part] {
+      editor.CursorX = static_cast<std::int16_t>(kBodyLeft + part.x_extent);
+      editor.CursorY = static_cast<std::int16_t>(kBodyTop + part.y_extent);
+    };
+    to_corner();
+    ApplyZoom(1);
     to_corner();
     RebuildBitmaps(Rebuild::kForce);
     Redraw(true, true);
-  };
-  const ui::KeyCode key = CursorPrompt("Place escape", "P", {}, follow);
-  if (key == 'P') {
-    part.changed = true;
-  } else {
-    part.x_extent = before_x;
-    part.y_extent = before_y;
+    const auto follow = [&] {
+      const std::uint16_t old_x = part.x_extent;
+      const std::uint16_t old_y = part.y_extent;
+      part.x_extent = clamp_extent(editor.CursorX - kBodyLeft, x_limit);
+      part.y_extent = clamp_extent(editor.CursorY - kBodyTop, kExtentLimit);
+      if (part.graphic) {
+        FitGraphicBody(part.x_extent, part.y_extent, std::int32_t{part.x_extent} - old_x,
+                       std::int32_t{part.y_extent} - old_y);
+      }
+      to_corner();
+      RebuildBitmaps(Rebuild::kForce);
+      Redraw(true, true);
+    };
+    if (CursorPrompt("Place escape", "P", {}, follow) == 'P') {
+      part.changed = true;
+      session.Accept();
+    }
   }
-  editor.options.ShowBodyOutline = outline;
-  editor.mode = mode;
-  editor.active_body = active;
-  RebuildBitmaps(Rebuild::kForce);
   Redraw(true, true);
 }
 

@@ -61,6 +61,7 @@ void Text(std::string_view text, std::int32_t x, std::int32_t y) {
 
 std::string PinNumberText(const partlib::PinImage& pin, bool grid_array, std::uint16_t row) {
   if (grid_array) return pin.grid_number;
+  if (Editor().part.parts_per_package == 0) return {};  // pins without numbers
   const unsigned number = pin.numbers[std::min<std::size_t>(row, pin.numbers.size() - 1)];
   std::string text = std::to_string(number);
   text.insert(0, 3 - std::min<std::size_t>(3, text.size()), ' ');

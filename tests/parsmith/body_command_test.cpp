@@ -246,6 +246,18 @@ TEST_F(BodyCommandTest, EscapeInSizeOfBodyBringsBackTheExtents) {
   EXPECT_TRUE(Part().changed);
 }
 
+TEST_F(BodyCommandTest, AnAbandonedSizeOfBodyPutsEverythingBack) {
+  NewPart(true, false, 100, 60);
+  // The keys run out inside Size of Body: the command is left from the
+  // middle, as by Control-Break.
+  Script("S{R}{R}{D}");
+  EXPECT_THROW(parsmith::BodyCommand(), ScriptEnded);
+  EXPECT_EQ(Part().x_extent, 100);
+  EXPECT_EQ(Part().y_extent, 60);
+  EXPECT_FALSE(Editor().options.ShowBodyOutline);
+  EXPECT_EQ(Editor().mode, parsmith::CursorMode::kFree);
+}
+
 TEST_F(BodyCommandTest, BodyWithoutAPartMakesOne) {
   // Graphic, 0 parts per package, no convert, then the size.
   Script("G0N{R}{R}{D}P");
