@@ -152,7 +152,9 @@ TEST(FetchPart, NamesWithPrefixesAndShorthands) {
     const parsmith::LoadReport report = parsmith::FetchPart(library, c.name, current);
     EXPECT_EQ(report.loaded, c.found) << c.name;
     EXPECT_EQ(current.loaded, c.found) << c.name;
-    if (c.found) EXPECT_EQ(current.x_extent, c.x_extent) << c.name;
+    if (c.found) {
+      EXPECT_EQ(current.x_extent, c.x_extent) << c.name;
+    }
   }
   // Without a loaded library nothing is looked up and the part stays.
   library.loaded = false;

@@ -64,6 +64,17 @@ class TestRaster {
   std::vector<std::uint8_t> bytes_;
 };
 
+BodyVectors Lines(std::vector<partlib::BodyLine> lines) {
+  BodyVectors body;
+  body.lines = std::move(lines);
+  return body;
+}
+BodyVectors Arcs(std::vector<partlib::BodyArc> arcs) {
+  BodyVectors body;
+  body.arcs = std::move(arcs);
+  return body;
+}
+
 TEST(BodyRaster, ShapeGrowsWithTheZoom) {
   EXPECT_EQ(RasterShapeFor(10, 10, 1).bytes_per_row, 2u);
   EXPECT_EQ(RasterShapeFor(10, 10, 1).rows, 11u);
@@ -108,7 +119,7 @@ TEST(BodyRaster, SmallBodyBitForBit) {
 
 TEST(BodyRaster, LineAtZoomTwoRunsFromTheMappedEnds) {
   TestRaster raster(70, 50, 2);
-  partlib::RasterizeBody({.lines = {{0, 0, 30, 20}}}, 2, raster.raster());
+  partlib::RasterizeBody(Lines({{0, 0, 30, 20}}), 2, raster.raster());
   const auto pixels = raster.SetPixels();
   // (0, 0) and (30, 20) map to (1, 1) and (61, 41): one pixel in each of the
   // 61 columns, each within half a pixel of the exact line.
@@ -160,7 +171,7 @@ TEST(BodyRaster, FillInsideAndOutsideARectangle) {
 
 TEST(BodyRaster, QuarterArcInTheLowerRightQuadrant) {
   TestRaster raster(30, 30, 1);
-  partlib::RasterizeBody({.arcs = {{10, 10, 10, 0, 0, 10, 10}}}, 1, raster.raster());
+  partlib::RasterizeBody(Arcs({{10, 10, 10, 0, 0, 10, 10}}), 1, raster.raster());
   const auto pixels = raster.SetPixels();
   ASSERT_FALSE(pixels.empty());
   bool start = false, end = false, middle = false;
@@ -177,7 +188,7 @@ TEST(BodyRaster, QuarterArcInTheLowerRightQuadrant) {
   EXPECT_TRUE(start && end && middle);
   // The same arc with its points the other way round draws the same pixels.
   TestRaster reverse(30, 30, 1);
-  partlib::RasterizeBody({.arcs = {{10, 10, 0, 10, 10, 0, 10}}}, 1, reverse.raster());
+  partlib::RasterizeBody(Arcs({{10, 10, 0, 10, 10, 0, 10}}), 1, reverse.raster());
   EXPECT_EQ(reverse.SetPixels(), pixels);
 }
 
@@ -189,7 +200,7 @@ TEST(BodyRaster, ArcQuadrantsFollowTheSigns) {
   const Case cases[] = {{-10, 0, 0, 10, -1, 1}, {10, 0, 0, -10, 1, -1}, {0, -10, -10, 0, -1, -1}};
   for (const Case& c : cases) {
     TestRaster raster(30, 30, 1);
-    partlib::RasterizeBody({.arcs = {{15, 15, c.sdx, c.sdy, c.edx, c.edy, 10}}}, 1, raster.raster());
+    partlib::RasterizeBody(Arcs({{15, 15, c.sdx, c.sdy, c.edx, c.edy, 10}}), 1, raster.raster());
     const auto pixels = raster.SetPixels();
     ASSERT_FALSE(pixels.empty());
     for (const auto& [x, y] : pixels) {
@@ -206,7 +217,7 @@ TEST(BodyRaster, NothingOutsideTheRaster) {
   body.texts = {{-20, 30, 9, "WWWWWWWWWW"}};
   body.arcs = {{10, 10, 100, 0, 0, 100, 100}};
   body.fills = {{200, 200}, {3, 1}};
-  for (const std::uint16_t zoom : {1, 2, 4}) {
+  for (const std::uint16_t zoom : {std::uint16_t{1}, std::uint16_t{2}, std::uint16_t{4}}) {
     TestRaster raster(20, 20, zoom);
     partlib::RasterizeBody(body, zoom, raster.raster());
     EXPECT_TRUE(raster.GuardsClear()) << zoom;
@@ -234,7 +245,9 @@ TEST(BodyRaster, HitTestFindsTheFirstObjectInDrawingOrder) {
   for (const Case& c : cases) {
     const partlib::Hit hit = partlib::HitTest(body, 1, c.x, c.y, raster);
     EXPECT_EQ(hit.kind, c.kind) << c.x << "," << c.y;
-    if (hit.kind == c.kind) EXPECT_EQ(hit.index, c.index) << c.x << "," << c.y;
+    if (hit.kind == c.kind) {
+      EXPECT_EQ(hit.index, c.index) << c.x << "," << c.y;
+    }
   }
 }
 
@@ -261,7 +274,7 @@ TEST(BodyRaster, ZoomOneRasterIsTheBodyBitmap) {
   const partlib::BodyBitmapShapes shapes = partlib::BodyBitmapSizes(10, 10);
   TestRaster raster(10, 10, 1);
   EXPECT_EQ(raster.raster().shape.Bytes(), shapes.Full.Bytes());
-  partlib::RasterizeBody({.lines = {{0, 0, 10, 10}}}, 1, raster.raster());
+  partlib::RasterizeBody(Lines({{0, 0, 10, 10}}), 1, raster.raster());
   std::vector<std::uint8_t> half(shapes.Half.Bytes()), fifth(shapes.Fifth.Bytes());
   partlib::ReduceBitmaps(10, 10, raster.bits(), half, fifth);
   // Rows 0-1, 2-3, 4-5 (5 is the middle row), 6-7, 8-9, 10: the diagonal
