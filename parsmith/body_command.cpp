@@ -43,12 +43,8 @@ BodyPoint CursorInBody() {
 }
 
 // World point to screen pixel, as the display maps it.
-std::int16_t Px(std::int32_t x) {
-  return ui::Wrap16((x - Editor().WindowXMin) * Editor().zoom);
-}
-std::int16_t Py(std::int32_t y) {
-  return ui::Wrap16((y - Editor().WindowYMin) * Editor().zoom);
-}
+std::int16_t Px(std::int32_t x) { return ui::Wrap16((x - Editor().WindowXMin) * Editor().zoom); }
+std::int16_t Py(std::int32_t y) { return ui::Wrap16((y - Editor().WindowYMin) * Editor().zoom); }
 
 void Changed() {
   Part().changed = true;
@@ -128,7 +124,8 @@ void CircleCommand() {
     if (CursorPrompt("Edge Jump Origin Tag Zoom escape", "E", rubber) == ui::kKeyEsc) return;
     const BodyPoint edge = CursorInBody();
     if (!Store(Active().circles, partlib::kCircleCapacity, VectorType::kCircle,
-               partlib::BodyCircle{centre.x, centre.y, Radius(edge.x - centre.x, edge.y - centre.y)})) {
+               partlib::BodyCircle{centre.x, centre.y,
+                                   Radius(edge.x - centre.x, edge.y - centre.y)})) {
       return;
     }
   }
@@ -144,7 +141,8 @@ void ArcCommand() {
     const std::int32_t cx = origin.x + centre.x;
     const std::int32_t cy = origin.y + centre.y;
     const auto to_cursor = [cx, cy] {
-      ui::CurrentPainter().DrawDashedLine(Px(cx), Py(cy), Px(Editor().CursorX), Py(Editor().CursorY));
+      ui::CurrentPainter().DrawDashedLine(Px(cx), Py(cy), Px(Editor().CursorX),
+                                          Py(Editor().CursorY));
     };
     const auto radius_rubber = [centre, cx, cy, to_cursor] {
       const BodyPoint at = CursorInBody();
@@ -173,11 +171,13 @@ void ArcCommand() {
     const BodyPoint end_point = CursorInBody();
     if (r == 0) continue;  // no circle to lie on
     const partlib::Offset start = partlib::OntoCircle(sdx, sdy, r);
-    const partlib::Offset end = partlib::OntoCircle(end_point.x - centre.x, end_point.y - centre.y, r);
-    if (!Store(Active().arcs, partlib::kArcCapacity, VectorType::kArc,
-               partlib::BodyArc{centre.x, centre.y, static_cast<std::int16_t>(start.dx),
-                                static_cast<std::int16_t>(start.dy), static_cast<std::int16_t>(end.dx),
-                                static_cast<std::int16_t>(end.dy), r})) {
+    const partlib::Offset end =
+        partlib::OntoCircle(end_point.x - centre.x, end_point.y - centre.y, r);
+    if (!Store(
+            Active().arcs, partlib::kArcCapacity, VectorType::kArc,
+            partlib::BodyArc{centre.x, centre.y, static_cast<std::int16_t>(start.dx),
+                             static_cast<std::int16_t>(start.dy), static_cast<std::int16_t>(end.dx),
+                             static_cast<std::int16_t>(end.dy), r})) {
       return;
     }
   }
@@ -262,20 +262,21 @@ void IeeeSymbolCommand() {
     std::uint8_t code = symbol.code;
     if (!symbol.choices[0].empty()) {
       const std::size_t count = symbol.choices[2].empty() ? 2 : 3;
-      const std::uint16_t second = ui::PopupList(
-          std::span<const std::string_view>(symbol.choices.data(), count), ui::LetterSelect::kOn,
-          symbol.entry);
+      const std::uint16_t second =
+          ui::PopupList(std::span<const std::string_view>(symbol.choices.data(), count),
+                        ui::LetterSelect::kOn, symbol.entry);
       if (second == 0 || second > count) continue;
       code = static_cast<std::uint8_t>(code + second - 1);
     }
-    const std::string text = code == kNegation ? std::string("o") : std::string(1, static_cast<char>(code));
+    const std::string text =
+        code == kNegation ? std::string("o") : std::string(1, static_cast<char>(code));
     while (PlaceText(text)) {
       bool stored = false;
       if (code == kNegation) {
         const BodyPoint at = CursorInBody();
-        stored = Store(Active().circles, partlib::kCircleCapacity, VectorType::kCircle,
-                       partlib::BodyCircle{at.x, at.y,
-                                           static_cast<std::int16_t>(3 * Editor().text_size)});
+        stored = Store(
+            Active().circles, partlib::kCircleCapacity, VectorType::kCircle,
+            partlib::BodyCircle{at.x, at.y, static_cast<std::int16_t>(3 * Editor().text_size)});
       } else {
         stored = StoreText(text);
       }
@@ -311,10 +312,18 @@ void DeleteCommand() {
       table.erase(table.begin() + static_cast<std::ptrdiff_t>(hit.index));
     };
     switch (hit.kind) {
-      case partlib::HitKind::kLine: remove(body.lines); break;
-      case partlib::HitKind::kCircle: remove(body.circles); break;
-      case partlib::HitKind::kText: remove(body.texts); break;
-      case partlib::HitKind::kArc: remove(body.arcs); break;
+      case partlib::HitKind::kLine:
+        remove(body.lines);
+        break;
+      case partlib::HitKind::kCircle:
+        remove(body.circles);
+        break;
+      case partlib::HitKind::kText:
+        remove(body.texts);
+        break;
+      case partlib::HitKind::kArc:
+        remove(body.arcs);
+        break;
       case partlib::HitKind::kNone:
         ui::ShowError(kNothingToDelete);
         ShowCursorAtPosition();
@@ -542,7 +551,8 @@ class BodySession {
 }  // namespace
 
 bool GraphicBodyFits(std::uint16_t x_extent, std::uint16_t y_extent) {
-  return (std::uint32_t{x_extent} / 8 + 1) * 8 * (std::uint32_t{y_extent} + 1) <= kGraphicBitmapLimit;
+  return (std::uint32_t{x_extent} / 8 + 1) * 8 * (std::uint32_t{y_extent} + 1) <=
+         kGraphicBitmapLimit;
 }
 
 void FitGraphicBody(std::uint16_t& x_extent, std::uint16_t& y_extent, std::int32_t x_change,
@@ -609,16 +619,36 @@ void BodyCommand() {
     }
     ui::ClearPrompt();
     switch (chosen) {
-      case 1: LineCommand(); break;
-      case 2: CircleCommand(); break;
-      case 3: ArcCommand(); break;
-      case 4: TextCommand(); break;
-      case 5: IeeeSymbolCommand(); break;
-      case 6: FillCommand(); break;
-      case 7: DeleteCommand(); break;
-      case 8: EraseBodyCommand(); break;
-      case 9: SizeOfBodyCommand(); break;
-      case 10: KindOfPartCommand(); break;
+      case 1:
+        LineCommand();
+        break;
+      case 2:
+        CircleCommand();
+        break;
+      case 3:
+        ArcCommand();
+        break;
+      case 4:
+        TextCommand();
+        break;
+      case 5:
+        IeeeSymbolCommand();
+        break;
+      case 6:
+        FillCommand();
+        break;
+      case 7:
+        DeleteCommand();
+        break;
+      case 8:
+        EraseBodyCommand();
+        break;
+      case 9:
+        SizeOfBodyCommand();
+        break;
+      case 10:
+        KindOfPartCommand();
+        break;
       default:
         ui::ClearPrompt();
         return;

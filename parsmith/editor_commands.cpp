@@ -55,7 +55,8 @@ ConditionsValues CurrentConditions() {
   values.free_symbol_bytes = shell::FreeBytes(partlib::kSpaceCapacity, library.symbol_space_used);
   values.free_body_bytes = shell::FreeBytes(partlib::kSpaceCapacity, library.body_space_used);
   values.free_vector_bytes = shell::FreeBytes(partlib::kSpaceCapacity, library.vector_space_used);
-  values.free_macro_bytes = shell::FreeBytes(shell.macro_capacity_bytes, ui::Services().MacroBufferFill());
+  values.free_macro_bytes =
+      shell::FreeBytes(shell.macro_capacity_bytes, ui::Services().MacroBufferFill());
   values.free_system_bytes = std::uint32_t{dos::FreeMemory()} * 16;
   return values;
 }
@@ -176,8 +177,8 @@ void ZoomCommand() {
       break;
     case 4: {
       static constexpr std::array<std::string_view, 3> kNames = {"1", "Half", "Quarter"};
-      const std::uint16_t choice = ui::PopupList(
-          kNames, ui::LetterSelect::kOn, "Zoom - Select Scale  (present=" + present + ")");
+      const std::uint16_t choice = ui::PopupList(kNames, ui::LetterSelect::kOn,
+                                                 "Zoom - Select Scale  (present=" + present + ")");
       if (choice == 0 || choice > kZooms.size()) return;
       ApplyZoom(kZooms[choice - 1]);
       break;

@@ -81,10 +81,24 @@ void DrawPin(const partlib::PinImage& pin, std::int32_t ox, std::int32_t oy, std
   // The attach point, the outward direction and the direction along the edge.
   std::int32_t ax = ox, ay = oy, dx = 0, dy = 0;
   switch (side) {
-    case 0: ay += offset; dx = -1; break;
-    case 1: ax += offset; ay += ye; dy = 1; break;
-    case 2: ax += xe; ay += offset; dx = 1; break;
-    default: ax += offset; dy = -1; break;
+    case 0:
+      ay += offset;
+      dx = -1;
+      break;
+    case 1:
+      ax += offset;
+      ay += ye;
+      dy = 1;
+      break;
+    case 2:
+      ax += xe;
+      ay += offset;
+      dx = 1;
+      break;
+    default:
+      ax += offset;
+      dy = -1;
+      break;
   }
   const auto out = [&](std::int32_t n) { return std::pair{ax + dx * n, ay + dy * n}; };
   const bool power = partlib::PinType(word) == partlib::kPowerPinType;
@@ -98,7 +112,8 @@ void DrawPin(const partlib::PinImage& pin, std::int32_t ox, std::int32_t oy, std
       Line(ax, ay, x, y);
     } else if (dot) {
       const auto [cx, cy] = out(3);
-      painter.DrawEllipse(Px(cx), Py(cy), ui::Wrap16(3 * editor.zoom), ui::Wrap16(3 * editor.zoom), 0);
+      painter.DrawEllipse(Px(cx), Py(cy), ui::Wrap16(3 * editor.zoom), ui::Wrap16(3 * editor.zoom),
+                          0);
       const auto [x1, y1] = out(6);
       const auto [x2, y2] = out(30);
       Line(x1, y1, x2, y2);
@@ -121,25 +136,42 @@ void DrawPin(const partlib::PinImage& pin, std::int32_t ox, std::int32_t oy, std
   const std::int32_t width = 8 * static_cast<std::int32_t>(number.size());
   painter.SetColour(power ? ColourRole::kText : ColourRole::kPinNumbers);
   switch (side) {
-    case 0: Text(number, ax - 4 - width, ay - 2); break;
-    case 2: Text(number, ax + 4, ay - 2); break;
-    case 1: Text(number, ax + 2, ay + 28); break;
-    default: Text(number, ax + 2, ay - 20); break;
+    case 0:
+      Text(number, ax - 4 - width, ay - 2);
+      break;
+    case 2:
+      Text(number, ax + 4, ay - 2);
+      break;
+    case 1:
+      Text(number, ax + 2, ay + 28);
+      break;
+    default:
+      Text(number, ax + 2, ay - 20);
+      break;
   }
   if (part.graphic || pin.name.empty()) return;
   const std::int32_t name_width = 8 * static_cast<std::int32_t>(pin.name.size());
   painter.SetColour(power ? ColourRole::kText : ColourRole::kPinNames);
   switch (side) {
-    case 0: Text(pin.name, ax + 3, ay + 3); break;
-    case 2: Text(pin.name, ax - 3 - name_width, ay + 3); break;
-    case 1: Text(pin.name, ax - name_width / 2, ay - 3); break;
-    default: Text(pin.name, ax - name_width / 2, ay + 10); break;
+    case 0:
+      Text(pin.name, ax + 3, ay + 3);
+      break;
+    case 2:
+      Text(pin.name, ax - 3 - name_width, ay + 3);
+      break;
+    case 1:
+      Text(pin.name, ax - name_width / 2, ay - 3);
+      break;
+    default:
+      Text(pin.name, ax - name_width / 2, ay + 10);
+      break;
   }
 }
 
 bool PinShown(const partlib::PinImage& pin, std::uint16_t row) {
   const CurrentPart& part = Editor().part;
-  if (partlib::PinType(pin.pin_word) == partlib::kPowerPinType && !Editor().options.PowerPinsVisible) {
+  if (partlib::PinType(pin.pin_word) == partlib::kPowerPinType &&
+      !Editor().options.PowerPinsVisible) {
     return false;
   }
   return part.parts_per_package <= 1 || part.grid_array || pin.numbers[row] != 0;
@@ -156,8 +188,9 @@ std::string ReferenceText(std::uint16_t row) {
 void DrawLabels(Body body, std::int32_t ox, std::int32_t oy, std::uint16_t row) {
   const LibraryEditor& editor = Editor();
   const CurrentPart& part = editor.part;
-  const partlib::PowerPins power = editor.options.PowerPinsVisible ? partlib::PowerPins::kCounted
-                                                                   : partlib::PowerPins::kNotCounted;
+  const partlib::PowerPins power = editor.options.PowerPinsVisible
+                                       ? partlib::PowerPins::kCounted
+                                       : partlib::PowerPins::kNotCounted;
   const std::uint16_t sides = partlib::PinSideBits(part.Pins(body), part.parts_per_package, power);
   const bool bottom = (sides & 2) != 0;
   const bool right = (sides & 4) != 0;
@@ -371,10 +404,18 @@ bool MoveCursorKey(ui::KeyCode key) {
     const std::int16_t before_x = editor.CursorX;
     const std::int16_t before_y = editor.CursorY;
     switch (step_key) {
-      case ui::kKeyCursorUp: editor.CursorY = static_cast<std::int16_t>(editor.CursorY - step); break;
-      case ui::kKeyCursorDown: editor.CursorY = static_cast<std::int16_t>(editor.CursorY + step); break;
-      case ui::kKeyCursorLeft: editor.CursorX = static_cast<std::int16_t>(editor.CursorX - step); break;
-      default: editor.CursorX = static_cast<std::int16_t>(editor.CursorX + step); break;
+      case ui::kKeyCursorUp:
+        editor.CursorY = static_cast<std::int16_t>(editor.CursorY - step);
+        break;
+      case ui::kKeyCursorDown:
+        editor.CursorY = static_cast<std::int16_t>(editor.CursorY + step);
+        break;
+      case ui::kKeyCursorLeft:
+        editor.CursorX = static_cast<std::int16_t>(editor.CursorX - step);
+        break;
+      default:
+        editor.CursorX = static_cast<std::int16_t>(editor.CursorX + step);
+        break;
     }
     ConfineCursor();
     const bool outside = editor.CursorX < editor.WindowXMin || editor.CursorX > editor.WindowXMax ||

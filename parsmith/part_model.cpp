@@ -65,7 +65,8 @@ partlib::VectorListReport ReadBodyVectors(const PartLibrary& library, std::uint1
   body.Clear();
   const std::span<const std::uint8_t> body_space = library.body_space;
   if (bitmap < 2 || bitmap > library.body_space_used) return {};
-  const std::span<const std::uint8_t> word = Within(body_space, library.body_space_used, bitmap - 2, 2);
+  const std::span<const std::uint8_t> word =
+      Within(body_space, library.body_space_used, bitmap - 2, 2);
   if (word.empty()) return {};
   const std::uint16_t list = Word(word, 0);
   if (list == partlib::kNoOffset) return {};
@@ -99,7 +100,8 @@ void CollectNames(const PartLibrary& library, std::uint16_t entry, CurrentPart& 
 void ClearPart(CurrentPart& part) { part = CurrentPart{}; }
 
 void ComputeSideFlags(CurrentPart& part) {
-  const std::uint16_t normal = partlib::PinSideBits(part.Pins(Body::kNormal), part.parts_per_package);
+  const std::uint16_t normal =
+      partlib::PinSideBits(part.Pins(Body::kNormal), part.parts_per_package);
   const std::uint16_t convert =
       part.convert ? partlib::PinSideBits(part.Pins(Body::kConvert), part.parts_per_package) : 0;
   part.side_flags = static_cast<std::uint8_t>((normal & 0xF) | ((convert & 0xF) << 4));
@@ -166,8 +168,8 @@ LoadReport FetchPart(const PartLibrary& library, std::string_view name, CurrentP
   for (std::size_t slot = 0; slot < partlib::kPrefixSlots; ++slot) {
     for (const std::array<std::uint8_t, partlib::kPrefixTableBytes>* table :
          {&library.prefix_table, &library.shorthand_table}) {
-      const std::span<const std::uint8_t> slot_bytes(table->data() + slot * partlib::kPrefixSlotBytes,
-                                                     partlib::kPrefixSlotBytes);
+      const std::span<const std::uint8_t> slot_bytes(
+          table->data() + slot * partlib::kPrefixSlotBytes, partlib::kPrefixSlotBytes);
       const std::string_view prefix = partlib::CountedStringAt(slot_bytes, 0);
       if (prefix.empty() || prefix.size() >= name.size() || !name.starts_with(prefix)) continue;
       const partlib::NameLookup rest = partlib::LookUpName(library, name.substr(prefix.size()));
@@ -192,7 +194,8 @@ partlib::PartImage ImageOf(const CurrentPart& part) {
   image.normal_pins = part.Pins(Body::kNormal);
   if (image.convert) image.convert_pins = part.Pins(Body::kConvert);
   image.normal_body.vectors = partlib::VectorRecordsOf(part.Vectors(Body::kNormal));
-  if (image.convert) image.convert_body.vectors = partlib::VectorRecordsOf(part.Vectors(Body::kConvert));
+  if (image.convert)
+    image.convert_body.vectors = partlib::VectorRecordsOf(part.Vectors(Body::kConvert));
   return image;
 }
 

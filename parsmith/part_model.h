@@ -81,8 +81,7 @@ LoadReport LoadPart(const partlib::PartLibrary& library, std::uint16_t entry, Cu
 // off its front, and loads the part. Nothing is looked up (and the part
 // stays) when the library is not loaded; when nothing is found no part is
 // loaded afterwards.
-LoadReport FetchPart(const partlib::PartLibrary& library, std::string_view name,
-                     CurrentPart& part);
+LoadReport FetchPart(const partlib::PartLibrary& library, std::string_view name, CurrentPart& part);
 
 // The part as the store writes it (scale-1 bitmaps left to the caller).
 partlib::PartImage ImageOf(const CurrentPart& part);

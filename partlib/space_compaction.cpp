@@ -72,7 +72,8 @@ std::uint16_t RemoveBlock(std::span<std::uint8_t> space, std::uint16_t& used, st
 
 void Lower(std::span<std::uint8_t> bytes, std::size_t word, std::uint16_t p, std::uint16_t size) {
   const std::uint16_t value = GetWord(bytes, word);
-  if (value != kNoOffset && value > p) PutWord(bytes, word, static_cast<std::uint16_t>(value - size));
+  if (value != kNoOffset && value > p)
+    PutWord(bytes, word, static_cast<std::uint16_t>(value - size));
 }
 
 // Removes every block of a space that `keep` does not hold, from the last to

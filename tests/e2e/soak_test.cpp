@@ -94,8 +94,7 @@ constexpr std::string_view kParsmithTour =
     "bkg3ny{ESC}bkby1yy{ESC}bkgy2y{ESC}"
     "{!MOVE 30 20}{!CLICK M}";
 
-void Soak(const std::string& program, const std::string& label,
-          std::string_view prelude = {}) {
+void Soak(const std::string& program, const std::string& label, std::string_view prelude = {}) {
   const std::size_t steps = SettingOr("RACOD_SOAK_KEYS", 50000);
   const auto first_seed = static_cast<std::uint32_t>(SettingOr("RACOD_SOAK_SEED", 1));
   for (std::uint32_t seed = first_seed; seed < first_seed + 3; ++seed) {

@@ -198,7 +198,7 @@ TEST_F(BodyCommandTest, GraphicWithConvertCopiesThePins) {
 TEST_F(BodyCommandTest, KindOfPartLeftWithEscapeKeepsThePart) {
   NewPart(true, true, 100, 60, 4);
   Normal().lines = {{0, 0, 40, 0}};
-  RunBody("KB{ESC}{ESC}");  // "Erase Entire Current Graphic Body" left with Esc
+  RunBody("KB{ESC}{ESC}");    // "Erase Entire Current Graphic Body" left with Esc
   RunBody("KG2N{ESC}{ESC}");  // "Current has CONVERT, Erase CONVERT?" left
   EXPECT_TRUE(Part().graphic);
   EXPECT_TRUE(Part().convert);
@@ -280,8 +280,8 @@ TEST(FitGraphicBody, LowersTheOtherExtent) {
     std::uint16_t fx, fy;
   };
   const Case cases[] = {
-      {250, 70, 10, 0, 250, 60},  // the width grew: the height gives way
-      {250, 70, 0, 10, 220, 70},  // the height grew: the width gives way
+      {250, 70, 10, 0, 250, 60},     // the width grew: the height gives way
+      {250, 70, 0, 10, 220, 70},     // the height grew: the width gives way
       {250, 1270, 0, 10, 10, 1020},  // the width reaches 10: then the height goes
   };
   for (const Case& c : cases) {

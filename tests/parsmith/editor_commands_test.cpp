@@ -48,12 +48,11 @@ TEST_F(EditorCommandsTest, SetRedrawsOnlyWhenTheValueChanges) {
     std::size_t redraws;
   };
   const Case cases[] = {
-      {"PY", true, 1},      // "Power Pins Visible": changed
-      {"PY", true, 0},      // the same answer again
-      {"P{ESC}", true, 0},  // Escape keeps it
-      {"PN", false, 1},
-      {"VY", false, 1},  // "Visible Grid Dots"
-      {"AN", false, 0},  // "Auto Pan" redraws nothing
+      {"PY", true, 1},                        // "Power Pins Visible": changed
+      {"PY", true, 0},                        // the same answer again
+      {"P{ESC}", true, 0},                    // Escape keeps it
+      {"PN", false, 1},    {"VY", false, 1},  // "Visible Grid Dots"
+      {"AN", false, 0},                       // "Auto Pan" redraws nothing
   };
   for (const Case& c : cases) {
     driver.Clear();

@@ -1,9 +1,9 @@
 #include "parsmith/library_operations.h"
-#include "parsmith/library_editor_start.h"
 
 #include <gtest/gtest.h>
 
 #include "parsmith/library_editor.h"
+#include "parsmith/library_editor_start.h"
 #include "partlib/library_format.h"
 #include "tests/parsmith/editor_stage.h"
 #include "tests/partlib/sample_libraries.h"
@@ -68,8 +68,10 @@ TEST_F(LibraryOperationsTest, AFullSpaceShowsItsMessageCompactsAndAbandons) {
   ASSERT_TRUE(partlib::DeleteName(library, "A1"));
   library.symbol_space_used = partlib::kSpaceCapacity - 4;
   std::fill(library.symbol_space.begin() + used, library.symbol_space.end(), std::uint8_t{0});
-  library.symbol_space[used] = static_cast<std::uint8_t>((partlib::kSpaceCapacity - 6 - used) & 0xFF);
-  library.symbol_space[used + 1] = static_cast<std::uint8_t>((partlib::kSpaceCapacity - 6 - used) >> 8);
+  library.symbol_space[used] =
+      static_cast<std::uint8_t>((partlib::kSpaceCapacity - 6 - used) & 0xFF);
+  library.symbol_space[used + 1] =
+      static_cast<std::uint8_t>((partlib::kSpaceCapacity - 6 - used) >> 8);
   const partlib::StoreOutcome outcome =
       partlib::StorePart(library, partlib_test::BlockPart("NEW", 3));
   ASSERT_EQ(outcome, partlib::StoreOutcome::kSymbolSpaceFull);

@@ -5,6 +5,7 @@
 #include "parsmith/library_editor.h"
 #include "partlib/library_format.h"
 #include "tests/parsmith/editor_stage.h"
+#include "ui/key_names.h"
 
 namespace parsmith_test {
 namespace {
@@ -90,6 +91,108 @@ TEST_F(PartDisplayTest, ThreePartsPerPackageShowThreeRows) {
   // Row p starts (ye + 70) p lower.
   EXPECT_EQ(TextAt("IC?B").second - TextAt("IC?A").second, 100);
   EXPECT_EQ(TextAt("IC?C").second - TextAt("IC?B").second, 100);
+}
+
+TEST_F(PartDisplayTest, LabelsMoveWithTheSidesThatHavePins) {
+  // Sides: 0 left, 1 bottom, 2 right, 3 top. Body 60 x 40 at (80, 60).
+  struct Case {
+    std::vector<std::uint8_t> sides;
+    std::pair<int, int> reference, name;
+  };
+  const Case cases[] = {
+      {{0, 2}, {5, -1}, {5, 49}},  {{1}, {5, -11}, {5, -1}},         {{3, 0}, {5, 49}, {5, 59}},
+      {{1, 3}, {67, 9}, {67, 19}}, {{1, 3, 2}, {67, -11}, {67, 49}},
+  };
+  for (const Case& c : cases) {
+    NewPart(false, false, 60, 40);
+    Editor().part.names = {{"NAME", std::nullopt, 0}};
+    for (const std::uint8_t side : c.sides) {
+      Editor()
+          .part.Pins(Body::kNormal)
+          .push_back(MakePin(static_cast<std::uint16_t>(1 | (side << 7)), {1}));
+    }
+    Editor().CursorX = 80;
+    Editor().CursorY = 60;
+    parsmith::Redraw(true, true);
+    const int x0 = 80 - Editor().WindowXMin;
+    const int y0 = 60 - Editor().WindowYMin;
+    EXPECT_EQ(TextAt("U?"), std::make_pair(x0 + c.reference.first, y0 + c.reference.second))
+        << c.sides.size();
+    EXPECT_EQ(TextAt("NAME"), std::make_pair(x0 + c.name.first, y0 + c.name.second))
+        << c.sides.size();
+  }
+}
+
+TEST_F(PartDisplayTest, TheCursorPansOnlyWithAutoPan) {
+  NewPart(true, false, 250, 60);
+  Editor().zoom = 4;
+  Editor().CursorX = 80;
+  Editor().CursorY = 60;
+  parsmith::Redraw(true, true);
+  const std::int16_t right = Editor().WindowXMax;
+  Editor().CursorX = right;
+  Editor().options.AutoPan = false;
+  driver.Clear();
+  parsmith::MoveCursorKey(ui::kKeyCursorRight);
+  EXPECT_EQ(Editor().CursorX, right);  // stopped at the window's edge
+  EXPECT_EQ(ScreenRedraws(), 0u);
+  Editor().options.AutoPan = true;
+  parsmith::MoveCursorKey(ui::kKeyCursorRight);
+  EXPECT_EQ(Editor().CursorX, right + 1);
+  EXPECT_EQ(ScreenRedraws(), 1u);
+  EXPECT_GT(Editor().WindowXMax, right);
+  // The world's far edge holds the cursor.
+  Editor().CursorX = 32000;
+  parsmith::BringCursorIntoView();
+  EXPECT_EQ(Editor().CursorX, 250 + 160);
+}
+
+TEST_F(PartDisplayTest, PinShapesOnTheLeftSide) {
+  using Line = std::vector<std::int16_t>;
+  struct Case {
+    std::uint16_t shape_bits;
+    std::vector<Line> lines;            // world x1, y1, x2, y2
+    std::vector<std::int16_t> ellipse;  // world centre x, y and radius, or none
+  };
+  // A pin at offset 1 of the left side of a body at (80, 60): attached at
+  // (80, 70), pointing left.
+  const Case cases[] = {
+      {0, {{80, 70, 50, 70}}, {}},
+      {partlib::kPinShortBit, {{80, 70, 70, 70}}, {}},
+      {partlib::kPinDotBit, {{74, 70, 50, 70}}, {77, 70, 3}},
+      {partlib::kPinClockBit, {{80, 70, 50, 70}, {80, 66, 84, 70}, {80, 74, 84, 70}}, {}},
+      {partlib::kPinClockBit | partlib::kPinDotBit,
+       {{74, 70, 50, 70}, {80, 66, 84, 70}, {80, 74, 84, 70}},
+       {77, 70, 3}},
+  };
+  for (const Case& c : cases) {
+    NewPart(true, false, 60, 40);
+    Editor().part.Pins(Body::kNormal) = {
+        MakePin(static_cast<std::uint16_t>(1 | c.shape_bits), {7})};
+    Editor().CursorX = 80;
+    Editor().CursorY = 60;
+    parsmith::Redraw(true, true);
+    const int dx = Editor().WindowXMin;
+    const int dy = Editor().WindowYMin;
+    const std::vector<DriverCall> lines = driver.Of(DriverFunction::kDrawLine);
+    for (const Line& line : c.lines) {
+      const Line pixels = {
+          static_cast<std::int16_t>(line[0] - dx), static_cast<std::int16_t>(line[1] - dy),
+          static_cast<std::int16_t>(line[2] - dx), static_cast<std::int16_t>(line[3] - dy)};
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                              [&](const DriverCall& call) { return call.words == pixels; }))
+          << c.shape_bits << ": " << line[0] << "," << line[1] << " " << line[2] << "," << line[3];
+    }
+    const std::vector<DriverCall> ellipses = driver.Of(DriverFunction::kDrawEllipse);
+    if (c.ellipse.empty()) {
+      EXPECT_TRUE(ellipses.empty()) << c.shape_bits;
+    } else {
+      ASSERT_EQ(ellipses.size(), 1u) << c.shape_bits;
+      EXPECT_EQ(ellipses[0].words[0], c.ellipse[0] - dx);
+      EXPECT_EQ(ellipses[0].words[1], c.ellipse[1] - dy);
+      EXPECT_EQ(ellipses[0].words[2], c.ellipse[2]);
+    }
+  }
 }
 
 TEST_F(PartDisplayTest, ReferenceEndingInAQuestionMarkGetsNoOther) {

@@ -40,7 +40,8 @@ TEST(LoadPart, CollectsEveryNameOfThePartInDirectoryOrder) {
   partlib::HeapLibrary heap;
   partlib::PartLibrary& library = heap.library();
   PartImage part = partlib_test::BlockPart("ZETA", 2);
-  part.names = {{"ZETA", "\\SHEETS\\Z.SCH", 0x8000}, {"ALPHA", std::nullopt, 0x0001},
+  part.names = {{"ZETA", "\\SHEETS\\Z.SCH", 0x8000},
+                {"ALPHA", std::nullopt, 0x0001},
                 {"MU", "M.SCH", 0x4000}};
   ASSERT_EQ(partlib::StorePart(library, part), partlib::StoreOutcome::kStored);
   ASSERT_EQ(partlib::StorePart(library, partlib_test::BlockPart("BETA", 1)),
@@ -100,7 +101,8 @@ TEST(LoadPart, GivesBackWhatWasStored) {
     EXPECT_EQ(partlib::EncodeVectorList(image.convert_body.vectors),
               partlib::EncodeVectorList(stored.convert_body.vectors));
     // Side flags from the pins, power pins not counted.
-    EXPECT_EQ(current.side_flags & 0xF, partlib::PartFlagsOf(stored) >> partlib::kNormalSideShift & 0xF);
+    EXPECT_EQ(current.side_flags & 0xF,
+              partlib::PartFlagsOf(stored) >> partlib::kNormalSideShift & 0xF);
   }
 }
 
@@ -109,7 +111,8 @@ TEST(LoadPart, DropsThe129thLineWithTheNormalBodyMessage) {
   partlib::PartLibrary& library = heap.library();
   ASSERT_EQ(partlib::StorePart(library, GraphicPart("WIDE", 129)), partlib::StoreOutcome::kStored);
   CurrentPart current;
-  const parsmith::LoadReport report = parsmith::LoadPart(library, EntryOf(library, "WIDE"), current);
+  const parsmith::LoadReport report =
+      parsmith::LoadPart(library, EntryOf(library, "WIDE"), current);
   EXPECT_TRUE(report.loaded);
   EXPECT_TRUE(report.normal_capacity_exceeded);
   EXPECT_FALSE(report.convert_capacity_exceeded);
@@ -143,8 +146,8 @@ TEST(FetchPart, NamesWithPrefixesAndShorthands) {
     std::uint16_t x_extent;
   };
   const Case cases[] = {
-      {"7400", true, 30},   {"SN7400", true, 30},  // the mask is not asked
-      {"S74LS00", true, 30}, {"MA1", true, 20}, {"SN", false, 0}, {"NONE", false, 0},
+      {"7400", true, 30},    {"SN7400", true, 30},  // the mask is not asked
+      {"S74LS00", true, 30}, {"MA1", true, 20},    {"SN", false, 0}, {"NONE", false, 0},
   };
   for (const Case& c : cases) {
     CurrentPart current;

@@ -33,8 +33,8 @@ TEST(CompactSpaces, LeavesWhatStoringTheKeptPartsMakes) {
         ASSERT_EQ(partlib::StorePart(expected, parts[k]), partlib::StoreOutcome::kStored);
       }
     }
-    const std::uint32_t before = library.symbol_space_used + library.body_space_used +
-                                 library.vector_space_used;
+    const std::uint32_t before =
+        library.symbol_space_used + library.body_space_used + library.vector_space_used;
     for (const partlib::PartName& name : parts[removed].names) {
       ASSERT_TRUE(partlib::DeleteName(library, name.name));
     }
