@@ -13,6 +13,7 @@ void DrawHighlighted(const std::function<void()>& figure) {
   if (!figure || !ui::ScreenOutputVisible()) return;
   const ui::Painter painter = ui::CurrentPainter();
   CursorOff();
+  painter.SetColour(ui::ColourRole::kPartBody);
   painter.SetHighlightMode();
   figure();
   painter.SetNormalMode();
