@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "partlib/body_rasterizer.h"
 #include "partlib/library_format.h"
 
 namespace parsmith {
@@ -193,9 +194,14 @@ partlib::PartImage ImageOf(const CurrentPart& part) {
   image.reference_prefix = part.reference_prefix;
   image.normal_pins = part.Pins(Body::kNormal);
   if (image.convert) image.convert_pins = part.Pins(Body::kConvert);
-  image.normal_body.vectors = partlib::VectorRecordsOf(part.Vectors(Body::kNormal));
-  if (image.convert)
-    image.convert_body.vectors = partlib::VectorRecordsOf(part.Vectors(Body::kConvert));
+  const auto body_image = [&part](Body body) {
+    partlib::BodyImage image;
+    image.vectors = partlib::VectorRecordsOf(part.Vectors(body));
+    image.bitmap = partlib::ScaleOneBitmap(part.Vectors(body), part.x_extent, part.y_extent);
+    return image;
+  };
+  if (image.graphic) image.normal_body = body_image(Body::kNormal);
+  if (image.convert) image.convert_body = body_image(Body::kConvert);
   return image;
 }
 

@@ -83,7 +83,8 @@ LoadReport LoadPart(const partlib::PartLibrary& library, std::uint16_t entry, Cu
 // loaded afterwards.
 LoadReport FetchPart(const partlib::PartLibrary& library, std::string_view name, CurrentPart& part);
 
-// The part as the store writes it (scale-1 bitmaps left to the caller).
+// The part as the store writes it, with the scale-1 bitmap of each graphic
+// body rasterized from its vector tables.
 partlib::PartImage ImageOf(const CurrentPart& part);
 
 }  // namespace parsmith

@@ -195,6 +195,14 @@ void RasterizeBody(const BodyVectors& body, std::uint16_t zoom, Raster raster) {
   for (const BodyFill& fill : body.fills) FillInto(fill, zoom, raster);
 }
 
+std::vector<std::uint8_t> ScaleOneBitmap(const BodyVectors& body, std::uint16_t x_extent,
+                                         std::uint16_t y_extent) {
+  const RasterShape shape = RasterShapeFor(x_extent, y_extent, 1);
+  std::vector<std::uint8_t> bitmap(shape.Bytes());
+  RasterizeBody(body, 1, {shape, bitmap});
+  return bitmap;
+}
+
 Hit HitTest(const BodyVectors& body, std::uint16_t zoom, std::int16_t x, std::int16_t y,
             Raster scratch) {
   std::fill_n(scratch.bits.begin(), scratch.shape.Bytes(), std::uint8_t{0});

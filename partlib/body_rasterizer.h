@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "partlib/body_vectors.h"
 
@@ -41,6 +42,11 @@ struct Raster {
 // Clears the raster and draws the body into it: all lines, circles, texts,
 // arcs, then the fills.
 void RasterizeBody(const BodyVectors& body, std::uint16_t zoom, Raster raster);
+
+// The scale-1 body bitmap of the library file for a body of these extents
+// (xe div 8 + 1 bytes per row, ye + 1 rows): the raster at zoom 1.
+std::vector<std::uint8_t> ScaleOneBitmap(const BodyVectors& body, std::uint16_t x_extent,
+                                         std::uint16_t y_extent);
 
 // The objects one at a time (the raster is not cleared).
 void DrawLineInto(const BodyLine& line, std::uint16_t zoom, Raster raster);

@@ -135,6 +135,31 @@ TEST(LoadPart, AnUnknownVectorTypeStopsTheLoading) {
   EXPECT_FALSE(current.loaded);
 }
 
+// The current part goes into the library with the bitmaps its drawing
+// makes: a line across the middle row of a 10 x 2 body.
+TEST(ImageOf, StoresTheBitmapsOfTheDrawing) {
+  CurrentPart current;
+  current.loaded = current.graphic = true;
+  current.x_extent = 10;
+  current.y_extent = 2;
+  current.names = {{"BAR", std::nullopt, 0}};
+  current.Vectors(Body::kNormal).lines = {{0, 1, 10, 1}};
+  const PartImage image = parsmith::ImageOf(current);
+  const std::vector<std::uint8_t> expected = {0x00, 0x00, 0xFF, 0xE0, 0x00, 0x00};
+  EXPECT_EQ(image.normal_body.bitmap, expected);
+
+  partlib::HeapLibrary heap;
+  partlib::PartLibrary& library = heap.library();
+  ASSERT_EQ(partlib::StorePart(library, image), partlib::StoreOutcome::kStored);
+  // The body block: vector-list word, then the scale-1 bitmap.
+  const std::span<const std::uint8_t> stored(library.body_space.data() + 4, expected.size());
+  EXPECT_TRUE(std::equal(stored.begin(), stored.end(), expected.begin()));
+  CurrentPart loaded;
+  ASSERT_TRUE(parsmith::LoadPart(library, 1, loaded).loaded);
+  ASSERT_EQ(loaded.Vectors(Body::kNormal).lines.size(), 1u);
+  EXPECT_EQ(loaded.Vectors(Body::kNormal).lines[0].x2, 10);
+}
+
 TEST(FetchPart, NamesWithPrefixesAndShorthands) {
   partlib::HeapLibrary heap;
   partlib::PartLibrary& library = heap.library();
