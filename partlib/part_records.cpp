@@ -17,16 +17,6 @@ void PushString(std::vector<std::uint8_t>& bytes, std::string_view text) {
   bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
-std::uint16_t SideBits(const std::vector<PinImage>& pins, std::uint8_t parts_per_package) {
-  std::uint16_t bits = 0;
-  for (const PinImage& pin : pins) {
-    if (PinType(pin.pin_word) == kPowerPinType) continue;
-    if (parts_per_package > 1 && pin.numbers[0] == 0) continue;
-    bits = static_cast<std::uint16_t>(bits | (1u << PinSide(pin.pin_word)));
-  }
-  return bits;
-}
-
 std::vector<std::uint8_t> EncodePins(const PartImage& part, const std::vector<PinImage>& pins) {
   std::vector<std::uint8_t> bytes;
   for (const PinImage& pin : pins) {
@@ -115,15 +105,26 @@ StoreOutcome StoreBody(PartLibrary& library, const PartImage& part, const BodyIm
 
 }  // namespace
 
+std::uint16_t PinSideBits(const std::vector<PinImage>& pins, std::uint8_t parts_per_package,
+                          PowerPins power) {
+  std::uint16_t bits = 0;
+  for (const PinImage& pin : pins) {
+    if (power == PowerPins::kNotCounted && PinType(pin.pin_word) == kPowerPinType) continue;
+    if (parts_per_package > 1 && pin.numbers[0] == 0) continue;
+    bits = static_cast<std::uint16_t>(bits | (1u << PinSide(pin.pin_word)));
+  }
+  return bits;
+}
+
 std::uint16_t PartFlagsOf(const PartImage& part) {
   std::uint16_t flags = part.parts_per_package & kPartsPerPackageMask;
   flags = static_cast<std::uint16_t>(
-      flags | (SideBits(part.normal_pins, part.parts_per_package) << kNormalSideShift));
+      flags | (PinSideBits(part.normal_pins, part.parts_per_package) << kNormalSideShift));
   if (part.graphic) flags |= kGraphicFlag;
   if (part.graphic && part.convert) {
     flags |= kHasConvertFlag;
     flags = static_cast<std::uint16_t>(
-        flags | (SideBits(part.convert_pins, part.parts_per_package) << kConvertSideShift));
+        flags | (PinSideBits(part.convert_pins, part.parts_per_package) << kConvertSideShift));
   }
   if (part.grid_array) flags |= kGridArrayFlag;
   return flags;

@@ -57,6 +57,12 @@ struct PartImage {
 // one part and the pin has no number in part A).
 std::uint16_t PartFlagsOf(const PartImage& part);
 
+// Bits 0-3: the sides holding a counted pin. Power pins count only with
+// kCounted (the library editor's display while they are visible).
+enum class PowerPins : std::uint8_t { kNotCounted, kCounted };
+std::uint16_t PinSideBits(const std::vector<PinImage>& pins, std::uint8_t parts_per_package,
+                          PowerPins power = PowerPins::kNotCounted);
+
 // The VectorList bytes: lines, then arcs, circles, texts and fills, then the
 // end byte.
 std::vector<std::uint8_t> EncodeVectorList(const std::vector<VectorRecord>& records);

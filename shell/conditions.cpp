@@ -12,19 +12,14 @@
 #include "worksheet/object_list.h"
 
 namespace shell {
-namespace {
-
-// The last `digits` characters of the value in ten right-aligned places.
 std::string LastDigits(std::uint32_t value, std::size_t digits) {
   const std::string_view text = dos::FormatLong10(value);
   return std::string(text.substr(text.size() - digits));
 }
 
-std::uint32_t Less(std::uint32_t capacity, std::uint32_t used) {
+std::uint32_t FreeBytes(std::uint32_t capacity, std::uint32_t used) {
   return capacity > used ? capacity - used : 0;
 }
-
-}  // namespace
 
 std::array<std::string, 4> ConditionsLines(const ConditionsValues& values) {
   return {
@@ -39,8 +34,8 @@ ConditionsValues CurrentConditions() {
   const ShellState& shell = Shell();
   ConditionsValues values;
   values.worksheet_bytes = worksheet::List().used;
-  values.free_hierarchy_bytes = Less(shell.hierarchy_capacity_bytes, sheets::Hierarchy().CurrentNameOffset);
-  values.free_macro_bytes = Less(shell.macro_capacity_bytes, ui::Services().MacroBufferFill());
+  values.free_hierarchy_bytes = FreeBytes(shell.hierarchy_capacity_bytes, sheets::Hierarchy().CurrentNameOffset);
+  values.free_macro_bytes = FreeBytes(shell.macro_capacity_bytes, ui::Services().MacroBufferFill());
   values.free_system_bytes = std::uint32_t{dos::FreeMemory()} * 16;
   return values;
 }

@@ -16,6 +16,11 @@ struct ConditionsValues {
   std::uint32_t free_system_bytes = 0;     // the largest free block
 };
 
+// The last `digits` characters of the value right-aligned in ten places.
+std::string LastDigits(std::uint32_t value, std::size_t digits);
+// What is left of a capacity, 0 when as much or more is used.
+std::uint32_t FreeBytes(std::uint32_t capacity, std::uint32_t used);
+
 // The four 35-character report lines.
 std::array<std::string, 4> ConditionsLines(const ConditionsValues& values);
 

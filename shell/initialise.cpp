@@ -183,6 +183,7 @@ void StartGraphicsScreen() {
 
 void Initialise() {
   ConsoleLine(Shell().profile->banner);
+  if (Profile().editor_setup != nullptr) Profile().editor_setup();
   LoadConfiguration();
   SetUpBuffers();
   BindDisplayDriver();

@@ -28,9 +28,10 @@ void EnterCommandLoop() {
   ui.ScreenMaxY = shell.ScreenMaxY;
   ui.ColourTable = shell.config.ColourTable;
   LoopStart start;
-  start.run = [redraw = shell.profile->redraws_at_start] {
+  start.run = [redraw = shell.profile->redraws_at_start, begin = shell.profile->editor_begin] {
     ui::StartInput();
     if (redraw) ui::Services().RedrawScreen();
+    if (begin != nullptr) begin();
   };
   // Interrupted before the first key: the handlers the input start would
   // have installed, then the loop's restart point resets the input and

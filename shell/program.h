@@ -38,6 +38,11 @@ struct ProgramProfile {
   bool starts_worksheet_editor;
   // The screen is redrawn once the input is started, before the first key.
   bool redraws_at_start;
+  // A program's own editor outside the shell: `editor_setup` runs first in
+  // initialisation, after the banner (its memory, services and commands);
+  // `editor_begin` once the input runs, before the first key.
+  void (*editor_setup)() = nullptr;
+  void (*editor_begin)() = nullptr;
 };
 
 extern const ProgramProfile kTreskProfile;

@@ -145,6 +145,19 @@ int PromptLineRight() {
   return room ? max_x - profile.coordinate_width : max_x;
 }
 
+void ShowCoordinateStrip(int left, std::string_view text) {
+  const int screen_max_x = Ui().ScreenMaxX;
+  const Painter painter = CurrentPainter();
+  painter.SaveDrawState();
+  painter.SetScale(1);
+  painter.SetViewportOrigin(0, 0);
+  painter.SetWindow(0, 0, Wrap16(screen_max_x), kPromptLineBottom);
+  painter.ClearRect(Wrap16(left), 0, 0x3FFF, 0x3FFF);
+  painter.SetColour(ColourRole::kPrompt);
+  painter.DrawText(text, Wrap16(left), kPromptBaseline);
+  painter.RestoreDrawState();
+}
+
 void PreparePromptLine() {
   const Painter painter = CurrentPainter();
   painter.SaveDrawState();

@@ -59,6 +59,10 @@ void AskText(std::string_view prompt, TextBuffer& buffer);
 // 1, origin 0, the window over the prompt line (ending before the coordinate
 // display when there is one), cleared.
 void PreparePromptLine();
+// The coordinate display: the top strip from pixel `left` to the screen's
+// right edge cleared and the text written there in the prompt line's
+// colour; the drawing state is kept.
+void ShowCoordinateStrip(int left, std::string_view text);
 // Where the prompt line's text window ends, in pixels.
 int PromptLineRight();
 

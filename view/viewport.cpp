@@ -273,19 +273,9 @@ void ShowCoordinates() {
   if (view.CursorX == view.LastShownX && view.CursorY == view.LastShownY) return;
   view.LastShownX = view.CursorX;
   view.LastShownY = view.CursorY;
-  const std::uint16_t screen_max_x = ui::Ui().ScreenMaxX;
-  const std::int16_t left = ui::Wrap16(screen_max_x - 88);
-  const ui::Painter painter = ui::CurrentPainter();
-  painter.SaveDrawState();
-  painter.SetScale(1);
-  painter.SetViewportOrigin(0, 0);
-  painter.SetWindow(0, 0, ui::Wrap16(screen_max_x), 9);
-  painter.ClearRect(left, 0, 0x3FFF, 0x3FFF);
-  const std::string text =
-      CoordinateText(view.CursorX, view.CursorY, worksheet::CurrentSheet().UnitLength());
-  painter.SetColour(ui::ColourRole::kPrompt);
-  painter.DrawText(text, left, 7);
-  painter.RestoreDrawState();
+  ui::ShowCoordinateStrip(
+      ui::Ui().ScreenMaxX - 88,
+      CoordinateText(view.CursorX, view.CursorY, worksheet::CurrentSheet().UnitLength()));
 }
 
 void SetCursorStep() {

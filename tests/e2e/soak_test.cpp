@@ -74,14 +74,37 @@ std::string RandomScript(std::uint32_t seed, std::size_t steps) {
   return script;
 }
 
-void Soak(const std::string& program, const std::string& label) {
+// Keys that take the library editor through every command it has before the
+// random keys: Conditions, Set, Zoom, Tag, Jump, Origin, and Body with each
+// sub-command on a graphic part with a convert body (both bodies), then
+// Kind of Part to a block part and back.
+constexpr std::string_view kParsmithTour =
+    "{ESC}c{ESC}svyspysSy{ESC}zizs{D}{D}{ENTER}zozczs{ENTER}tajax5{ENTER}jy+3{ENTER}o"
+    "bg2y{R}{R}{R}{R}{D}{D}{D}p"
+    "b"
+    "lb{R}b{D}bbn{R}b{D}e"
+    "c{R}{D}c{R}{R}e{ESC}"
+    "a{R}{D}c{R}{R}e{D}{D}e{ESC}"
+    "tABCDEFGHIJKL{ENTER}lllsp{ENTER}"
+    "inp{ESC}alp{ESC}arp{ESC}bp{ESC}oop{ESC}ohp{ESC}{ESC}"
+    "lzi{ENTER}bj{ESC}t{ESC}o{D}e"
+    "f{R}f{L}{L}f{ESC}"
+    "d{R}dd{ESC}"
+    "s{R}{R}{D}{ESC}s{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{R}{D}p"
+    "ey{ESC}"
+    "zs{ENTER}jx400{ENTER}blb{R}{D}e{ESC}"
+    "bkg3ny{ESC}bkby1yy{ESC}bkgy2y{ESC}"
+    "{!MOVE 30 20}{!CLICK M}";
+
+void Soak(const std::string& program, const std::string& label, std::string_view prelude = {}) {
   const std::size_t steps = SettingOr("RACOD_SOAK_KEYS", 50000);
   const auto first_seed = static_cast<std::uint32_t>(SettingOr("RACOD_SOAK_SEED", 1));
   for (std::uint32_t seed = first_seed; seed < first_seed + 3; ++seed) {
     testing_support::TemporaryFolder folder("racod-e2e");
     // The last step leaves a picture behind: the proof that every step before
     // it was taken.
-    const std::string script = RandomScript(seed, steps) + "{!SHOT last-step.png}";
+    const std::string script =
+        std::string(prelude) + RandomScript(seed, steps) + "{!SHOT last-step.png}";
     std::ofstream(folder.path() / "soak.keys") << script;
     const testing_support::ProgramRun run = testing_support::RunIn(
         {program},
@@ -108,6 +131,8 @@ void Soak(const std::string& program, const std::string& label) {
 }
 
 TEST(Soak, TheSchematicEditorTakesRandomKeys) { Soak(RACOD_TRESK_PATH, "tresk"); }
-TEST(Soak, TheLibraryEditorTakesRandomKeys) { Soak(RACOD_PARSMITH_PATH, "parsmith"); }
+TEST(Soak, TheLibraryEditorTakesRandomKeys) {
+  Soak(RACOD_PARSMITH_PATH, "parsmith", kParsmithTour);
+}
 
 }  // namespace

@@ -158,9 +158,15 @@ TEST(MonochromeStart, ParsmithKeepsBothBannersOnTheScreen) {
     ASSERT_EQ(shot->width, driver.width);
     ASSERT_EQ(shot->height, driver.height);
     const std::vector<bool> lit = LitPixels(*shot, kAmber);
-    const std::vector<bool> top(lit.begin(), lit.begin() + driver.width * 30);
-    EXPECT_EQ(
-        top, BannerRows(driver.width, "Parsmith Part Library Editor  Version 1.00", driver.banner));
+    // Below the prompt line, which asks "Read Library?" (no library was
+    // named), the banners are still there at the first key.
+    const std::vector<bool> banners =
+        BannerRows(driver.width, "Parsmith Part Library Editor  Version 1.00", driver.banner);
+    const std::vector<bool> below_prompt(lit.begin() + driver.width * 10,
+                                         lit.begin() + driver.width * 30);
+    EXPECT_EQ(below_prompt, std::vector<bool>(banners.begin() + driver.width * 10, banners.end()));
+    const std::vector<bool> prompt(lit.begin(), lit.begin() + driver.width * 10);
+    EXPECT_NE(std::count(prompt.begin(), prompt.end(), true), 0);
   }
 }
 
