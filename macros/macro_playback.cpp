@@ -69,7 +69,12 @@ bool PlaybackCommand(MacroState& state, char command, std::string_view after, st
     }
     case '~':
       if (!state.profile.screen_redraw_command) return false;
-      if (!input.ShowDuringMacro) ui::Services().RedrawScreen();
+      if (!input.ShowDuringMacro) {
+        // The redraw is seen although the macro goes on silently.
+        input.ShowDuringMacro = true;
+        ui::Services().RedrawScreen();
+        input.ShowDuringMacro = false;
+      }
       return true;
     default:
       return false;
