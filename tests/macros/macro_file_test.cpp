@@ -7,6 +7,7 @@
 
 #include "macro_fixture.h"
 #include "macros/macro_services.h"
+#include "ui/body_syntax.h"
 #include "view/viewport.h"
 
 namespace macros_test {
@@ -144,6 +145,39 @@ TEST_F(MacroFiles, AtStartAMissingFileIsNoFaultAndTheStartKeyPlays) {
   EXPECT_EQ(Text(), "{^PGDN}=%{}{F1}=a{}");
   RunLoop();
   EXPECT_EQ(view::View().Scale, 1);  // "%" of the start macro
+}
+
+}  // namespace
+}  // namespace macros_test
+
+namespace macros_test {
+namespace {
+
+TEST_F(MacroFiles, TheDemonstrationFileReadsCleanlyAndNamesOnlyRealKeys) {
+  std::ifstream file(RACOD_DEMO_MACROS, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(bytes.empty());
+  const macros::MacroReadResult result = ReadText(bytes);
+  EXPECT_TRUE(result.messages.empty());
+  const std::uint32_t start = State().buffer.MacroBinding[0x2F];  // \D, Alt+D
+  ASSERT_NE(start, macros::kUnbound);
+  const std::string_view text = State().buffer.Text();
+  const std::string_view body =
+      text.substr(start + 5, macros::DefinitionEnd(State().buffer, start) - start - 7);
+  for (std::size_t at = 0; at < body.size();) {
+    const ui::BodyWord word = ui::ReadBodyWord(body, at);
+    if (word.kind == ui::BodyWordKind::kName) {
+      EXPECT_TRUE(ui::KeyOfName(word.text).has_value()) << word.text;
+    } else if (word.kind == ui::BodyWordKind::kCommand) {
+      EXPECT_TRUE(ui::CursorCommandKey(word.command) || ui::IsPlaybackCommand(word.command))
+          << word.command;
+    } else {
+      EXPECT_EQ(word.kind, ui::BodyWordKind::kCharacter) << at;
+    }
+    at += word.length;
+  }
+  // It ends on the pause, which waits for the user to look at the circuit.
+  EXPECT_TRUE(body.ends_with("?"));
 }
 
 }  // namespace

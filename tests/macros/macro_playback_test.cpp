@@ -2,6 +2,7 @@
 // limit, empty bodies, the playback commands, break mode, the keys only a
 // playing macro uses, and definitions removed while they play.
 #include "macro_fixture.h"
+#include "ui/key_script.h"
 #include "view/viewport.h"
 
 namespace macros_test {
@@ -185,6 +186,25 @@ TEST_F(Playback, AMacroDeletingItsOwnCallerThroughTheMacroCommand) {
   RunLoop();
   EXPECT_EQ(Text(), "{F1}=MD{F2}{ENTER}%{}");
   EXPECT_EQ(view::View().Scale, 1);  // "%" was read after the deletion
+}
+
+TEST_F(Playback, KeyScriptsAndBodiesReadTheSameWordsAsTheSameKeys) {
+  for (const char* word : {"x", " ", "{ENTER}", "{enter}", "{ESC}", "{U}", "{d}", "{L}", "{r}",
+                           "{F3}", "{^A}", "{BACK TAB}", "{\\Z}", "{SHIFT-F10}", "{^PGDN}"}) {
+    UseBuffer(8192);
+    Script(word);
+    const Keys typed = ReadKeys();
+    ASSERT_TRUE(ReadText("{F1}=" + std::string(word) + "{}").success) << word;
+    Script("{F1}");
+    EXPECT_EQ(ReadKeys(), typed) << word;
+    EXPECT_EQ(typed.size(), 1u) << word;
+  }
+  // The playback commands are no keys a person types.
+  for (const char* command : {"{+}", "{-}", "{#}", "{&}", "{~}", "{|}", "{=}", "{.}", "{,}"}) {
+    const ui::KeyScriptResult script = ui::ParseKeyScript(command);
+    EXPECT_FALSE(script.ok) << command;
+    EXPECT_NE(script.error.find("playback command"), std::string::npos) << command;
+  }
 }
 
 }  // namespace
