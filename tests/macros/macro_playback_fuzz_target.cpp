@@ -1,7 +1,7 @@
 // Fuzz target for playback: any bytes, read as a macro file, then the
 // first bound key pressed and its macro played through the real key reader
 // on the real machine: the emulated memory and adapters, the EGA driver
-// module loaded as the programs load it, the keyboard fed by the host's
+// (the module's code and entry, linked in), the keyboard fed by the host's
 // script, and the program's macro services. Nothing the reader relies on is
 // replaced.
 //
@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "drivers/common/module_entry.h"
+#include "drivers/ega/ega_driver.h"
 #include "host/input_script.h"
 #include "macros/macro_file.h"
 #include "macros/macro_services.h"
@@ -56,9 +58,12 @@ Machine& TheMachine() {
   dos::MemResize(program, shell::kTreskProfile.load_size_paragraphs, status);
   Require(status == 0);
   const std::uint16_t block = dos::MemAlloc(2048, status);
-  drivers::DriverEntryRecord record;
   Require(status == 0);
-  Require(shell::LoadDriverModule("Racod\\EGADRV.DRV", block, record) == 0);
+  // The EGA driver entered as its module's entry enters it, linked in.
+  static const drivers::HostServices services = shell::DriverHostServices(block);
+  drivers::DriverEntryRecord record;
+  drivers::ModuleEntry<drivers::ega::EgaDriver>::Enter(&record, &services, services.ega);
+  Require(record.Dispatcher != nullptr);
   ui::Drivers().ScreenDriver = record.Dispatcher;
   ui::SelectScreenDriver();
   std::uint16_t buffer_segment = 0;

@@ -100,6 +100,26 @@ TEST_F(Playback, DelayCommands) {
   }
 }
 
+TEST_F(Playback, MenusShowWhileAMacroPlaysOnlyWithScreenOutputOn) {
+  struct Case {
+    const char* file;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"{F1}={-}Z{ESC}k{}", false},
+      {"{F1}={+}Z{ESC}k{}", true},
+      {"{F1}={+}{-}Z{ESC}k{}", false},
+  };
+  for (const Case& c : cases) {
+    UseBuffer(8192);
+    driver.Clear();
+    ASSERT_TRUE(ReadText(c.file).success);
+    Script("{F1}");
+    RunLoop();
+    EXPECT_EQ(Shown("Center ( 1)"), c.shown) << c.file;
+  }
+}
+
 TEST_F(Playback, AWaitHidesTheCursorForItsTicks) {
   ASSERT_TRUE(ReadText("{F1}={&}40.k{}").success);
   Script("{F1}");
