@@ -65,9 +65,9 @@ void FinishCaptureByCommand(MacroState& state) {
   if (!buffer.BufferFull) {
     const std::uint32_t body_start =
         state.CaptureStart + static_cast<std::uint32_t>(DefinitionHead(state.CaptureSlot).size());
-    const bool typed_m = buffer.MacroFill > body_start &&
-                         (buffer.bytes[buffer.MacroFill - 1] == 'M' ||
-                          buffer.bytes[buffer.MacroFill - 1] == 'm');
+    const bool typed_m =
+        buffer.MacroFill > body_start &&
+        (buffer.bytes[buffer.MacroFill - 1] == 'M' || buffer.bytes[buffer.MacroFill - 1] == 'm');
     if (typed_m) {
       --buffer.MacroFill;
     } else {

@@ -104,8 +104,7 @@ class Reader {
       }
       if (!ReadDefinition(BindingIndex(*key))) break;
     }
-    if (file_.Failed() &&
-        (result_.messages.empty() || result_.messages.back() != kUnableToRead)) {
+    if (file_.Failed() && (result_.messages.empty() || result_.messages.back() != kUnableToRead)) {
       Fail(kUnableToRead);
     }
     state_.buffer.MacroFill = state_.CaptureStart;
@@ -198,7 +197,8 @@ std::vector<std::uint8_t> MacroFileImage(const MacroBuffer& buffer) {
   while (start < text.size()) {
     const std::uint32_t end = DefinitionEnd(buffer, start);
     for (std::uint32_t line = start; line < end; line += kMacroFileLine) {
-      const std::string_view part = text.substr(line, std::min<std::size_t>(kMacroFileLine, end - line));
+      const std::string_view part =
+          text.substr(line, std::min<std::size_t>(kMacroFileLine, end - line));
       image.insert(image.end(), part.begin(), part.end());
       image.push_back('\r');
       image.push_back('\n');
@@ -217,8 +217,8 @@ bool ReadMacroFile(MacroState& state, std::string_view name, MissingFile missing
   if (status == 0) {
     const ByteSource source = [handle](std::span<std::uint8_t> chunk) {
       dos::DosStatus read_status = 0;
-      const std::uint16_t count = dos::FileRead(handle, chunk.data(),
-                                                static_cast<std::uint16_t>(chunk.size()), read_status);
+      const std::uint16_t count = dos::FileRead(
+          handle, chunk.data(), static_cast<std::uint16_t>(chunk.size()), read_status);
       return read_status != 0 ? kFailed : int{count};
     };
     result = ReadMacroDefinitions(state, source);
@@ -266,7 +266,8 @@ bool WriteMacroFile(const MacroState& state, std::string_view name) {
     }
   }
   if (!written) {
-    if (handle != dos::kNoHandle && host::DosFileExists(temporary)) dos::FileDelete(temporary, status);
+    if (handle != dos::kNoHandle && host::DosFileExists(temporary))
+      dos::FileDelete(temporary, status);
     ui::ShowError(kUnableToWrite);
     return false;
   }

@@ -22,7 +22,9 @@ void ResetMacroState(std::span<std::uint8_t> buffer, const MacroProfile& profile
 
 bool Bindable(ui::KeyCode key) { return key > ui::kKeyExtended && key < ui::kKeyMacroEnd; }
 
-std::size_t BindingIndex(ui::KeyCode key) { return static_cast<std::size_t>(key - ui::kKeyExtended); }
+std::size_t BindingIndex(ui::KeyCode key) {
+  return static_cast<std::size_t>(key - ui::kKeyExtended);
+}
 
 std::string DefinitionHead(std::size_t index) {
   return "{" + std::string(ui::KeyName(index)) + "}=";
@@ -65,8 +67,8 @@ void DeleteBinding(MacroState& state, std::size_t index) {
   const std::uint32_t length = end - start;
   std::memmove(buffer.bytes.data() + start, buffer.bytes.data() + end, buffer.MacroFill - end);
   buffer.MacroFill -= length;
-  std::fill(buffer.bytes.begin() + buffer.MacroFill, buffer.bytes.begin() + buffer.MacroFill + length,
-            std::uint8_t{0});
+  std::fill(buffer.bytes.begin() + buffer.MacroFill,
+            buffer.bytes.begin() + buffer.MacroFill + length, std::uint8_t{0});
   for (std::uint32_t& binding : buffer.MacroBinding) {
     if (binding != kUnbound && binding >= end) binding -= length;
   }

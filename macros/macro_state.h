@@ -35,9 +35,7 @@ struct MacroBuffer {
   bool BufferFull = false;  // the last append found no room
 
   std::uint32_t Capacity() const { return static_cast<std::uint32_t>(bytes.size()); }
-  std::string_view Text() const {
-    return {reinterpret_cast<const char*>(bytes.data()), MacroFill};
-  }
+  std::string_view Text() const { return {reinterpret_cast<const char*>(bytes.data()), MacroFill}; }
 };
 
 struct MacroState {

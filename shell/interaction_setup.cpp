@@ -35,8 +35,9 @@ void EnterCommandLoop() {
   ui.ColourTable = shell.config.ColourTable;
   // The configuration block, now the macro buffer.
   const std::span<std::uint8_t> block = host::ArenaBlock(shell.macro_segment);
-  macros::ResetMacroState(block.first(std::min<std::size_t>(block.size(), shell.macro_capacity_bytes)),
-                          shell.profile->macros);
+  macros::ResetMacroState(
+      block.first(std::min<std::size_t>(block.size(), shell.macro_capacity_bytes)),
+      shell.profile->macros);
   LoopStart start;
   start.run = [profile = shell.profile] {
     macros::LoadMacrosAtStart(profile->macro_file, macros::kStartMacroKey);

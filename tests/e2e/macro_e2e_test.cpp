@@ -19,11 +19,11 @@ using testing_support::ProgramRun;
 using testing_support::TemporaryFolder;
 
 ProgramRun RunTresk(const std::string& keys, const std::filesystem::path& folder) {
-  return testing_support::RunIn({RACOD_TRESK_PATH},
-                                {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=",
-                                 "WAYLAND_DISPLAY=", "RACOD_KEYS=" + keys,
-                                 "RACOD_SCREENSHOT=", "RACOD_NOW=2026-01-02T03:04:05"},
-                                folder, seconds(60));
+  return testing_support::RunIn(
+      {RACOD_TRESK_PATH},
+      {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=", "RACOD_KEYS=" + keys,
+       "RACOD_SCREENSHOT=", "RACOD_NOW=2026-01-02T03:04:05"},
+      folder, seconds(60));
 }
 
 TEST(MacroRuns, AMacroCapturedWrittenReadAndPlayedEndsOnTheScreenDoneByHand) {
@@ -32,9 +32,9 @@ TEST(MacroRuns, AMacroCapturedWrittenReadAndPlayedEndsOnTheScreenDoneByHand) {
   const std::string prompts_on = "SMY";
   TemporaryFolder by_hand("racod-macro-hand");
   const ProgramRun first = RunTresk(prompts_on +
-                                        "MC{F5}{ENTER}"        // capture F5
-                                        "ZO{R}{R}{R}{D}{D}M"   // zoom out, move; M ends it
-                                        "MWKEYS.MAC{ENTER}"    // write the macros
+                                        "MC{F5}{ENTER}"       // capture F5
+                                        "ZO{R}{R}{R}{D}{D}M"  // zoom out, move; M ends it
+                                        "MWKEYS.MAC{ENTER}"   // write the macros
                                         "{!SHOT hand.png}",
                                     by_hand.path());
   ASSERT_TRUE(first.ending.exited);

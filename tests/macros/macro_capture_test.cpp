@@ -134,9 +134,8 @@ TEST_F(Capture, ListNamesTheBoundKeysInColumnsOfTwelve) {
   testing_support::StdoutCapture output;
   Script("ML{ENTER}");
   RunLoop();
-  EXPECT_EQ(output.Text(),
-            std::string("\\Z") + std::string(10, ' ') + "F1" + std::string(10, ' ') + "^PGDN" +
-                std::string(7, ' ') + "\r\ntype any key to continue...\r");
+  EXPECT_EQ(output.Text(), std::string("\\Z") + std::string(10, ' ') + "F1" + std::string(10, ' ') +
+                               "^PGDN" + std::string(7, ' ') + "\r\ntype any key to continue...\r");
 }
 
 }  // namespace

@@ -35,24 +35,34 @@ TEST_F(MacroFiles, FaultsAndWhatSurvivesThem) {
     std::vector<std::string_view> messages;
   };
   const Case cases[] = {
-      {"comments, line ends and tabs", "; mine\r\n{F1}=a\r\nb\tc{}\r\nnote {F2}=d{}",
-       "{F1}=abc{}{F2}=d{}", {}},
-      {"names in any case, cut to 20", "{f1}=a{}{F2345678901234567890123}=b{}{F3}=c{}",
-       "{F1}=a{}{F3}=c{}", {kUndefined}},
+      {"comments, line ends and tabs",
+       "; mine\r\n{F1}=a\r\nb\tc{}\r\nnote {F2}=d{}",
+       "{F1}=abc{}{F2}=d{}",
+       {}},
+      {"names in any case, cut to 20",
+       "{f1}=a{}{F2345678901234567890123}=b{}{F3}=c{}",
+       "{F1}=a{}{F3}=c{}",
+       {kUndefined}},
       {"bit 7 cleared, 1Ah ends the file", "{F1}=\xE1{}\x1A{F2}=b{}", "{F1}=a{}", {}},
       // Reading goes on at the next "{": here the "{}" ending the body, whose
       // empty name is not followed by "=" either.
-      {"missing equals sign: on with the next definition", "{F1}=a{}{F2}b{}{F3}=c{}",
-       "{F1}=a{}{F3}=c{}", {kExpected, kExpected}},
+      {"missing equals sign: on with the next definition",
+       "{F1}=a{}{F2}b{}{F3}=c{}",
+       "{F1}=a{}{F3}=c{}",
+       {kExpected, kExpected}},
       {"the next definition right after the name", "{F2}{F3}=c{}", "{F3}=c{}", {kExpected}},
       {"not a key name", "{NOPE}=x{}{F3}=c{}", "{F3}=c{}", {kUndefined}},
-      {"keys that cannot be bound", "{ENTER}=x{}{u}=y{}{MACROEND}=z{}{F3}=c{}", "{F3}=c{}",
+      {"keys that cannot be bound",
+       "{ENTER}=x{}{u}=y{}{MACROEND}=z{}{F3}=c{}",
+       "{F3}=c{}",
        {"<<<Macro Definition ERROR>>> {ENTER}", "<<<Macro Definition ERROR>>> {U}",
         "<<<Macro Definition ERROR>>> {MACROEND}"}},
       {"end of file in a body", "{F1}=a{}{F2}=bc", "{F1}=a{}", {kEof}},
       {"end of file in a name", "{F1}=a{}{F2", "{F1}=a{}", {kEof}},
-      {"a later definition replaces an earlier one", "{F1}=a{}{F2}=b{}{F1}=c{}",
-       "{F2}=b{}{F1}=c{}", {}},
+      {"a later definition replaces an earlier one",
+       "{F1}=a{}{F2}=b{}{F1}=c{}",
+       "{F2}=b{}{F1}=c{}",
+       {}},
       {"a body holding braces", "{F1}={ENTER}x{{}", "{F1}={ENTER}x{{}", {}},
   };
   for (const Case& c : cases) {
@@ -85,8 +95,8 @@ TEST_F(MacroFiles, WrittenInLinesOfSeventyFiveAndReadBackTheSame) {
   const std::string long_body(100, 'x');
   ASSERT_TRUE(ReadText("{F1}=" + long_body + "{}{F2}=y{}").success);
   const std::string first = "{F1}=" + long_body + "{}";  // 107 characters
-  const std::string expected = first.substr(0, 75) + "\r\n" + first.substr(75) + "\r\n" +
-                               "{F2}=y{}\r\n" + "\x1A";
+  const std::string expected =
+      first.substr(0, 75) + "\r\n" + first.substr(75) + "\r\n" + "{F2}=y{}\r\n" + "\x1A";
   const std::vector<std::uint8_t> image = macros::MacroFileImage(State().buffer);
   EXPECT_EQ(std::string(image.begin(), image.end()), expected);
 
