@@ -192,3 +192,28 @@ TEST_F(MacroFiles, TheDemonstrationFileReadsCleanlyAndNamesOnlyRealKeys) {
 
 }  // namespace
 }  // namespace macros_test
+
+namespace macros_test {
+namespace {
+
+TEST_F(MacroFiles, AFailingReadKeepsTheDefinitionsReadBeforeIt) {
+  // 128 bytes come (two whole definitions and the start of a third), then
+  // the next read fails.
+  std::string file = "{F1}=" + std::string(60, 'a') + "{}" + "{F2}=b{}";
+  file += "{F3}=" + std::string(128 - file.size() - 5, 'c');
+  ASSERT_EQ(file.size(), 128u);
+  int reads = 0;
+  const macros::ByteSource source = [&](std::span<std::uint8_t> chunk) {
+    if (reads++ > 0) return -1;
+    std::copy(file.begin(), file.end(), chunk.begin());
+    return static_cast<int>(file.size());
+  };
+  const macros::MacroReadResult result = macros::ReadMacroDefinitions(State(), source);
+  EXPECT_FALSE(result.success);
+  EXPECT_EQ(result.messages, std::vector<std::string>{std::string(macros::kUnableToRead)});
+  EXPECT_EQ(Text(), "{F1}=" + std::string(60, 'a') + "{}{F2}=b{}");
+  EXPECT_EQ(State().buffer.MacroBinding[kIndexF3], macros::kUnbound);
+}
+
+}  // namespace
+}  // namespace macros_test
