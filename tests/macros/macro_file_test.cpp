@@ -217,3 +217,22 @@ TEST_F(MacroFiles, AFailingReadKeepsTheDefinitionsReadBeforeIt) {
 
 }  // namespace
 }  // namespace macros_test
+
+namespace macros_test {
+namespace {
+
+TEST_F(MacroFiles, ANameTheWorkingDirectoryLacksIsFoundInTheInstalledData) {
+  // The build lays the data out beside the executables, this test's too.
+  ASSERT_FALSE(std::filesystem::exists(folder_.path() / "Racod"));
+  EXPECT_TRUE(macros::ReadMacroFile(State(), "Racod\\DEMO.MAC", macros::MissingFile::kFault));
+  EXPECT_NE(State().buffer.MacroBinding[0x2F], macros::kUnbound);  // \D
+  // The working directory's own file comes first.
+  std::filesystem::create_directory(folder_.path() / "Racod");
+  WriteHostFile("Racod/DEMO.MAC", "{F1}=mine{}");
+  UseBuffer(8192);
+  EXPECT_TRUE(macros::ReadMacroFile(State(), "Racod\\DEMO.MAC", macros::MissingFile::kFault));
+  EXPECT_EQ(Text(), "{F1}=mine{}");
+}
+
+}  // namespace
+}  // namespace macros_test
