@@ -66,32 +66,26 @@ class Reader {
   Reader(MacroState& state, const ByteSource& source) : state_(state), file_(source) {}
 
   MacroReadResult Run() {
-    int pending = -3;  // none
+    std::optional<int> pending;  // a character read ahead
     for (;;) {
       state_.CaptureStart = state_.buffer.MacroFill;
-      int c = pending != -3 ? pending : file_.Next();
-      pending = -3;
+      int c = pending ? *pending : file_.Next();
+      pending.reset();
       while (c >= 0 && c != '{') c = file_.Next();
-      if (c < 0) {
-        if (c == kFailed) Fail(kUnableToRead);
-        break;
-      }
+      if (c < 0) break;
       std::string name;
       for (c = file_.Next(); c >= 0 && c != '}'; c = file_.Next()) {
         if (name.size() < kLongestFileName) name.push_back(static_cast<char>(c));
       }
       if (c < 0) {
-        Fail(c == kFailed ? kUnableToRead : "<<<Read File ERROR>>> Unexpected EOF");
+        UnexpectedEnd(c);
         break;
       }
       name = ui::UpperName(name);
       c = file_.Next();
       if (c != '=') {
         Fail("<<<Macro ERROR>>> Expected to find \"=\"");
-        if (c == kFailed) {
-          Fail(kUnableToRead);
-          break;
-        }
+        if (c < 0) break;
         pending = c;  // reading goes on at the next "{", which may be this one
         continue;
       }
@@ -104,9 +98,7 @@ class Reader {
       }
       if (!ReadDefinition(BindingIndex(*key))) break;
     }
-    if (file_.Failed() && (result_.messages.empty() || result_.messages.back() != kUnableToRead)) {
-      Fail(kUnableToRead);
-    }
+    if (file_.Failed()) Fail(kUnableToRead);
     state_.buffer.MacroFill = state_.CaptureStart;
     return std::move(result_);
   }
@@ -115,6 +107,12 @@ class Reader {
   void Fail(std::string_view message) {
     result_.success = false;
     result_.messages.emplace_back(message);
+  }
+
+  // The file ended inside a name or a body; a failing read is reported
+  // once reading has stopped.
+  void UnexpectedEnd(int c) {
+    if (c != kFailed) Fail("<<<Read File ERROR>>> Unexpected EOF");
   }
 
   // The body appended after the key's new head; false when reading stops.
@@ -128,7 +126,7 @@ class Reader {
     for (;;) {
       const int c = file_.Next();
       if (c < 0) {
-        Fail(c == kFailed ? kUnableToRead : "<<<Read File ERROR>>> Unexpected EOF");
+        UnexpectedEnd(c);
         return false;
       }
       if (c < 0x20) continue;
