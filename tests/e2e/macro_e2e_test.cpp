@@ -18,12 +18,17 @@ using std::chrono::seconds;
 using testing_support::ProgramRun;
 using testing_support::TemporaryFolder;
 
-ProgramRun RunTresk(const std::string& keys, const std::filesystem::path& folder) {
+ProgramRun RunProgram(const char* program, const std::string& keys,
+                      const std::filesystem::path& folder) {
   return testing_support::RunIn(
-      {RACOD_TRESK_PATH},
+      {program},
       {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=", "RACOD_KEYS=" + keys,
        "RACOD_SCREENSHOT=", "RACOD_NOW=2026-01-02T03:04:05"},
       folder, seconds(60));
+}
+
+ProgramRun RunTresk(const std::string& keys, const std::filesystem::path& folder) {
+  return RunProgram(RACOD_TRESK_PATH, keys, folder);
 }
 
 TEST(MacroRuns, AMacroCapturedWrittenReadAndPlayedEndsOnTheScreenDoneByHand) {
@@ -59,6 +64,34 @@ TEST(MacroRuns, AMacroCapturedWrittenReadAndPlayedEndsOnTheScreenDoneByHand) {
   const auto start = host::ReadPng((fresh.path() / "fresh.png").string());
   ASSERT_TRUE(start);
   EXPECT_NE(testing_support::FirstDifference(*start, *hand), "");
+}
+
+TEST(MacroRuns, EachProgramPlaysTheCtrlPgDnMacroOfItsStartUpFile) {
+  struct Case {
+    const char* program;
+    const char* file;  // in the home directory
+    const char* body;  // of the start macro, and what the hand types instead
+  };
+  const Case cases[] = {
+      {RACOD_TRESK_PATH, "RacodKMW.MAC", "ZO"},    // zoom out
+      {RACOD_PARSMITH_PATH, "RacodLIB.MAC", "M"},  // the Macro list
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder started("racod-macro-start");
+    std::filesystem::create_directory(started.path() / "Racod");
+    std::ofstream(started.path() / "Racod" / c.file, std::ios::binary)
+        << "Played at start-up.\r\n{^PGDN}=" << c.body << "{}\r\n\x1A";
+    ASSERT_TRUE(RunProgram(c.program, "{!SHOT start.png}", started.path()).ending.exited)
+        << c.program;
+    TemporaryFolder by_hand("racod-macro-start-hand");
+    ASSERT_TRUE(RunProgram(c.program, std::string(c.body) + "{!SHOT start.png}", by_hand.path())
+                    .ending.exited)
+        << c.program;
+    const auto played = host::ReadPng((started.path() / "start.png").string());
+    const auto typed = host::ReadPng((by_hand.path() / "start.png").string());
+    ASSERT_TRUE(played && typed) << c.program;
+    EXPECT_EQ(testing_support::FirstDifference(*played, *typed), "") << c.program;
+  }
 }
 
 }  // namespace
