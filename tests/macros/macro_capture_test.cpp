@@ -6,6 +6,7 @@
 #include "shell/program.h"
 #include "tests/ui/stdout_capture.h"
 #include "ui/interrupt_handlers.h"
+#include "view/viewport.h"
 
 namespace macros_test {
 namespace {
@@ -136,6 +137,24 @@ TEST_F(Capture, ListNamesTheBoundKeysInColumnsOfTwelve) {
   RunLoop();
   EXPECT_EQ(output.Text(), std::string("\\Z") + std::string(10, ' ') + "F1" + std::string(10, ' ') +
                                "^PGDN" + std::string(7, ' ') + "\r\ntype any key to continue...\r");
+}
+
+}  // namespace
+}  // namespace macros_test
+
+namespace macros_test {
+namespace {
+
+TEST_F(Capture, MouseStepsTakenWithACursorKeyAreRecordedToo) {
+  Script("MC{F3}{ENTER}");
+  RunLoop();
+  ASSERT_TRUE(State().Capturing);
+  // A cursor key (recorded by the reader, not here) finds motion for three
+  // more steps right pending: the viewport takes them and records them.
+  ui::Input().MotionThreshold = 8;
+  ui::Input().MotionX = 24;
+  ASSERT_TRUE(view::MoveCursorKey(ui::kKeyCursorRight));
+  EXPECT_EQ(Text(), "{F3}={R}{R}{R}");
 }
 
 }  // namespace
