@@ -26,12 +26,20 @@ struct MacroProfile {
   bool screen_redraw_command = true;
 };
 
+using Bindings = std::array<std::uint32_t, kBindingCount>;
+constexpr Bindings NoBindings() {
+  Bindings bindings{};
+  bindings.fill(kUnbound);
+  return bindings;
+}
+
 // The definitions one after another, each "{" NAME "}=" BODY "{}", and the
 // offset of the definition bound to every key index (kUnbound for none).
+// A buffer not given any bytes yet holds nothing and binds nothing.
 struct MacroBuffer {
   std::span<std::uint8_t> bytes;  // MacroCapacity bytes
   std::uint32_t MacroFill = 0;
-  std::array<std::uint32_t, kBindingCount> MacroBinding{};
+  Bindings MacroBinding = NoBindings();
   bool BufferFull = false;  // the last append found no room
 
   std::uint32_t Capacity() const { return static_cast<std::uint32_t>(bytes.size()); }

@@ -229,3 +229,16 @@ TEST_F(Playback, KeyScriptsAndBodiesReadTheSameWordsAsTheSameKeys) {
 
 }  // namespace
 }  // namespace macros_test
+
+namespace macros_test {
+namespace {
+
+TEST(MacroStateAtStart, NothingIsBoundBeforeABufferIsGiven) {
+  const macros::MacroState state;
+  for (const std::uint32_t binding : state.buffer.MacroBinding)
+    EXPECT_EQ(binding, macros::kUnbound);
+  EXPECT_EQ(state.buffer.MacroFill, 0u);
+}
+
+}  // namespace
+}  // namespace macros_test
