@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "macros/macro_state.h"
 #include "shell/command_tables.h"
 
 namespace shell {
@@ -53,6 +54,8 @@ void ResetShell(const ProgramProfile& profile) {
   }
   shell = ShellState{};
   shell.profile = &profile;
+  // The macros lose the buffer they had in the old state's block.
+  macros::ResetMacroState({}, profile.macros);
 }
 
 }  // namespace shell
