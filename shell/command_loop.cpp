@@ -158,7 +158,8 @@ void CommandLoopPass() {
     ShowMainMenu();
     return;
   }
-  if (ui::MacroPlaying()) {
+  // Keys of a macro's text, also the last one, which ends the macro.
+  if (ui::MacroPlaying() || ui::Input().KeyFromMacro) {
     switch (key) {
       case '"':
       case '\'':

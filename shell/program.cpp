@@ -2,6 +2,7 @@
 
 #include "hardcopy/hardcopy_settings.h"
 #include "hardcopy/printer_binding.h"
+#include "macros/macro_state.h"
 #include "shell/command_tables.h"
 
 namespace shell {
@@ -10,6 +11,7 @@ const ProgramProfile kTreskProfile = {
     .banner = "Tresk Schematic Editor  Version 1.00",
     .load_size_paragraphs = 5684,
     .macro_file = "Racod\\RacodKMW.MAC",
+    .macros = {.screen_redraw_command = true},
     .interaction = {.coordinate_room = ui::CoordinateRoom::kByOption,
                     .coordinate_width = 89,
                     .input_reset_restores_view = true},
@@ -27,6 +29,7 @@ const ProgramProfile kParsmithProfile = {
     .banner = "Parsmith Part Library Editor  Version 1.00",
     .load_size_paragraphs = 6070,
     .macro_file = "Racod\\RacodLIB.MAC",
+    .macros = {.screen_redraw_command = false},
     .interaction = {.coordinate_room = ui::CoordinateRoom::kAlways,
                     .coordinate_width = 121,
                     .input_reset_restores_view = false},
@@ -55,6 +58,8 @@ void ResetShell(const ProgramProfile& profile) {
   shell.profile = &profile;
   hardcopy::ResetPrinter();
   hardcopy::ResetHardcopySettings();
+  // The macros lose the buffer they had in the old state's block.
+  macros::ResetMacroState({}, profile.macros);
 }
 
 }  // namespace shell

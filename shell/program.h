@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "macros/macro_state.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/configuration.h"
@@ -20,6 +21,7 @@ struct ProgramProfile {
   std::string_view banner;             // name and version line
   std::uint16_t load_size_paragraphs;  // what the program keeps of its block
   std::string_view macro_file;         // loaded after graphics start
+  macros::MacroProfile macros;         // what the keystroke macros do differently
   // The dialogues' and the key reader's differences.
   ui::InteractionProfile interaction;
   // The command table, main menu and pause text of the command loop.

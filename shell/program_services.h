@@ -5,16 +5,17 @@
 
 #include <memory>
 
+#include "macros/macro_services.h"
 #include "ui/program_services.h"
 
 namespace shell {
 
-// The shell's own part, shared by both programs: the display opened again
-// after Suspend, the window's close button ending the program, the
-// interrupt handlers taken off at its end, print screen. The library editor runs on these
+// The shell's own part, shared by both programs: the keystroke macros, the
+// display opened again after Suspend, the window's close button ending the
+// program, the interrupt handlers taken off at its end, print screen. The library editor runs on these
 // alone; the schematic editor runs on them until its worksheet editor is
 // started.
-class ShellServices : public ui::ProgramServices {
+class ShellServices : public macros::MacroServices {
  public:
   void ReinitialiseDisplay() override;
   void CloseRequested() override;

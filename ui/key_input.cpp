@@ -86,10 +86,7 @@ KeyCode ReadMacroKeyName(std::uint8_t depth_of_name) {
     if (key < kKeyExtended && name.size() < kLongestKeyName) name.push_back(static_cast<char>(key));
   }
   const auto index = LookupKeyName(name);
-  if (!index) {
-    ShowError("<<<Macro not found ERROR>>> " + name);
-    AbortToCommandLoop();
-  }
+  if (!index) MacroNameNotFound(name);
   return KeyOfNameIndex(*index);
 }
 
@@ -118,6 +115,11 @@ InputState& Input() { return g_input; }
 bool MacroPlaying() { return Depth() > 0; }
 bool MacroCapturing() { return Services().MacroCapturing(); }
 
+void MacroNameNotFound(std::string_view name) {
+  ShowError("<<<Macro not found ERROR>>> " + std::string(name));
+  AbortToCommandLoop();
+}
+
 KeyCode KeyOfNameIndex(std::size_t index) {
   if (index == kKeyCtrlC || index == kKeyBackspace || index == kKeyEnter || index == kKeyEsc) {
     return static_cast<KeyCode>(index);
@@ -126,6 +128,7 @@ KeyCode KeyOfNameIndex(std::size_t index) {
 }
 
 KeyCode GetKeyRaw() {
+  g_input.KeyFromMacro = false;
   CheckBreak();
   for (;;) {
     KeyCode key = 0;
@@ -192,6 +195,7 @@ KeyCode GetKeyRaw() {
       }
     }
     ApplyPlaybackDelay(key);
+    g_input.KeyFromMacro = from_macro;
     return key;
   }
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "ui/key_names.h"
 
@@ -46,6 +47,10 @@ struct InputState {
   std::uint8_t PlaybackDelay = 0;  // ticks after every key while not 0
   bool DelayCursorKeys = true;     // the delay follows cursor moves too
   bool ShowDuringMacro = false;    // prompts and menus shown while a macro plays
+  // The key last returned came from a playing macro's text (possibly its
+  // last key, which ends the macro): the command loop's caption, pause and
+  // view reset follow such keys.
+  bool KeyFromMacro = false;
 };
 
 InputState& Input();
@@ -62,6 +67,9 @@ struct MacroItem {
 };
 
 bool MacroPlaying();
+// A playing macro named a key that does not exist: "<<<Macro not found
+// ERROR>>> " and the name, then back to the command loop.
+[[noreturn]] void MacroNameNotFound(std::string_view name);
 bool MacroCapturing();
 
 // The next key exactly as read.

@@ -7,18 +7,11 @@
 
 #include "host/machine.h"
 #include "host/pc_keyboard.h"
+#include "ui/body_syntax.h"
 #include "ui/key_names.h"
 
 namespace ui {
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
@@ -39,7 +32,7 @@ bool ParseInt(const std::string& word, int base, long low, long high, long& valu
 }
 
 std::uint8_t ButtonMask(const std::string& word) {
-  const std::string upper = Upper(word);
+  const std::string upper = UpperName(word);
   if (upper == "L") return 1;
   if (upper == "R") return 2;
   if (upper == "M") return 4;
@@ -51,7 +44,7 @@ std::string HostWord(std::string_view body, std::uint8_t& buttons,
                      std::vector<host::ScriptStep>& steps) {
   const std::vector<std::string> words = Words(body);
   if (words.empty()) return "an empty host word";
-  const std::string verb = Upper(words[0]);
+  const std::string verb = UpperName(words[0]);
   long a = 0, b = 0;
   if (verb == "MOVE") {
     if (words.size() != 3 || !ParseInt(words[1], 10, -32768, 32767, a) ||
@@ -145,33 +138,50 @@ KeyScriptResult ParseKeyScript(std::string_view text) {
   };
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto c = static_cast<std::uint8_t>(text[i]);
-    if (c < 0x20) {
+    if (static_cast<std::uint8_t>(text[i]) < 0x20) {
       ++i;
       continue;
     }
-    if (c != '{') {
-      const host::BiosKey key = host::KeyForCharacter(c);
-      if (key.character == 0) return fail(i, "a character no key types");
-      result.steps.emplace_back(key);
-      ++i;
-      continue;
+    // The words are those of macro bodies (ui/body_syntax.h); what a
+    // keyboard cannot type, and the playback commands, are refused.
+    const BodyWord word = ReadBodyWord(text, i);
+    std::optional<std::string_view> name;  // a key given by its name
+    switch (word.kind) {
+      case BodyWordKind::kCharacter: {
+        const host::BiosKey key = host::KeyForCharacter(word.character);
+        if (key.character == 0) return fail(i, "a character no key types");
+        result.steps.emplace_back(key);
+        break;
+      }
+      case BodyWordKind::kUnclosed:
+        return fail(i, "a \"{\" without its \"}\"");
+      case BodyWordKind::kHostWord: {
+        const std::string error = HostWord(word.text, buttons, result.steps);
+        if (!error.empty()) return fail(i, error);
+        break;
+      }
+      case BodyWordKind::kCommand:
+        if (IsPlaybackCommand(word.command)) {
+          return fail(i, "\"" + std::string(text.substr(i, 3)) +
+                             "\" is a playback command of macros, not a key");
+        }
+        name = text.substr(i + 1, 1);
+        break;
+      case BodyWordKind::kName:
+        name = word.text;
+        break;
     }
-    const std::size_t close = text.find('}', i + 1);
-    if (close == std::string_view::npos) return fail(i, "a \"{\" without its \"}\"");
-    const std::string_view body = text.substr(i + 1, close - i - 1);
-    if (!body.empty() && body[0] == '!') {
-      const std::string error = HostWord(body.substr(1), buttons, result.steps);
-      if (!error.empty()) return fail(i, error);
-    } else if (Upper(body) == "MMB") {
-      result.steps.emplace_back(host::ScriptButtons{static_cast<std::uint8_t>(buttons | 4)});
-      result.steps.emplace_back(host::ScriptButtons{buttons});
-    } else {
-      const auto key = BiosKeyForName(Upper(body));
-      if (!key) return fail(i, "unknown key name \"{" + std::string(body) + "}\"");
-      result.steps.emplace_back(*key);
+    if (name) {
+      if (UpperName(*name) == "MMB") {
+        result.steps.emplace_back(host::ScriptButtons{static_cast<std::uint8_t>(buttons | 4)});
+        result.steps.emplace_back(host::ScriptButtons{buttons});
+      } else {
+        const auto key = BiosKeyForName(UpperName(*name));
+        if (!key) return fail(i, "unknown key name \"{" + std::string(*name) + "}\"");
+        result.steps.emplace_back(*key);
+      }
     }
-    i = close + 1;
+    i += word.length;
   }
   return result;
 }

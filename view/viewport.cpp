@@ -156,6 +156,8 @@ bool MoveCursorKey(ui::KeyCode key) {
     if (step > 1) {
       step_key = ui::MotionStep();
       if (!IsCursorKey(step_key)) break;
+      // A step the mouse adds is recorded like a typed cursor key.
+      if (ui::MacroCapturing()) ui::Services().CaptureKey(step_key);
     }
     if (StepForKey(step_key, hidden) == StepEnd::kSheetEdge) {
       ui::ClearMotion();

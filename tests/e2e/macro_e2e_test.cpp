@@ -1,0 +1,97 @@
+// Keystroke macros across two runs of the schematic editor, headless: the
+// first captures a macro while doing the work by hand and writes the macros
+// to a file; the second, in a fresh folder with only that file, reads it,
+// plays the key, and must end on the very same screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/png_file.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pictures.h"
+#include "tests/support/temporary_folder.h"
+
+namespace {
+
+using std::chrono::seconds;
+using testing_support::ProgramRun;
+using testing_support::TemporaryFolder;
+
+ProgramRun RunProgram(const char* program, const std::string& keys,
+                      const std::filesystem::path& folder) {
+  return testing_support::RunIn(
+      {program},
+      {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=", "RACOD_KEYS=" + keys,
+       "RACOD_SCREENSHOT=", "RACOD_NOW=2026-01-02T03:04:05"},
+      folder, seconds(60));
+}
+
+ProgramRun RunTresk(const std::string& keys, const std::filesystem::path& folder) {
+  return RunProgram(RACOD_TRESK_PATH, keys, folder);
+}
+
+TEST(MacroRuns, AMacroCapturedWrittenReadAndPlayedEndsOnTheScreenDoneByHand) {
+  // Both runs show prompts during macros ("Macro Prompts" on), so that the
+  // played macro redraws as the hand did.
+  const std::string prompts_on = "SMY";
+  TemporaryFolder by_hand("racod-macro-hand");
+  const ProgramRun first = RunTresk(prompts_on +
+                                        "MC{F5}{ENTER}"       // capture F5
+                                        "ZO{R}{R}{R}{D}{D}M"  // zoom out, move; M ends it
+                                        "MWKEYS.MAC{ENTER}"   // write the macros
+                                        "{!SHOT hand.png}",
+                                    by_hand.path());
+  ASSERT_TRUE(first.ending.exited);
+  EXPECT_EQ(first.ending.status, 100);
+  const std::string file = testing_support::ReadText(by_hand.path() / "KEYS.MAC");
+  EXPECT_EQ(file, "{F5}=ZO{R}{R}{R}{D}{D}{}\r\n\x1A");
+
+  TemporaryFolder played("racod-macro-played");
+  std::filesystem::copy_file(by_hand.path() / "KEYS.MAC", played.path() / "KEYS.MAC");
+  const ProgramRun second =
+      RunTresk(prompts_on + "MRKEYS.MAC{ENTER}{F5}{!SHOT played.png}", played.path());
+  ASSERT_TRUE(second.ending.exited);
+  EXPECT_EQ(second.ending.status, 100);
+
+  const auto hand = host::ReadPng((by_hand.path() / "hand.png").string());
+  const auto macro = host::ReadPng((played.path() / "played.png").string());
+  ASSERT_TRUE(hand && macro);
+  EXPECT_EQ(testing_support::FirstDifference(*macro, *hand), "");
+  // And the work was done: the screen is not the one a fresh start shows.
+  TemporaryFolder fresh("racod-macro-fresh");
+  ASSERT_TRUE(RunTresk(prompts_on + "{!SHOT fresh.png}", fresh.path()).ending.exited);
+  const auto start = host::ReadPng((fresh.path() / "fresh.png").string());
+  ASSERT_TRUE(start);
+  EXPECT_NE(testing_support::FirstDifference(*start, *hand), "");
+}
+
+TEST(MacroRuns, EachProgramPlaysTheCtrlPgDnMacroOfItsStartUpFile) {
+  struct Case {
+    const char* program;
+    const char* file;  // in the home directory
+    const char* body;  // of the start macro, and what the hand types instead
+  };
+  const Case cases[] = {
+      {RACOD_TRESK_PATH, "RacodKMW.MAC", "ZO"},    // zoom out
+      {RACOD_PARSMITH_PATH, "RacodLIB.MAC", "M"},  // the Macro list
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder started("racod-macro-start");
+    std::filesystem::create_directory(started.path() / "Racod");
+    std::ofstream(started.path() / "Racod" / c.file, std::ios::binary)
+        << "Played at start-up.\r\n{^PGDN}=" << c.body << "{}\r\n\x1A";
+    ASSERT_TRUE(RunProgram(c.program, "{!SHOT start.png}", started.path()).ending.exited)
+        << c.program;
+    TemporaryFolder by_hand("racod-macro-start-hand");
+    ASSERT_TRUE(RunProgram(c.program, std::string(c.body) + "{!SHOT start.png}", by_hand.path())
+                    .ending.exited)
+        << c.program;
+    const auto played = host::ReadPng((started.path() / "start.png").string());
+    const auto typed = host::ReadPng((by_hand.path() / "start.png").string());
+    ASSERT_TRUE(played && typed) << c.program;
+    EXPECT_EQ(testing_support::FirstDifference(*played, *typed), "") << c.program;
+  }
+}
+
+}  // namespace
