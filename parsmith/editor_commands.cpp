@@ -5,6 +5,7 @@
 #include "dos/dos_services.h"
 #include "parsmith/body_command.h"
 #include "parsmith/editor_services.h"
+#include "parsmith/library_commands.h"
 #include "parsmith/library_editor.h"
 #include "parsmith/library_quit_command.h"
 #include "parsmith/part_display.h"
@@ -207,6 +208,7 @@ void RegisterEditorCommands() {
   Register('C', ConditionsCommand);
   Register('G', GetCommand);
   Register('J', JumpCommand);
+  Register('L', LibraryCommand);
   Register('N', NameCommand);
   Register('O', OriginCommand);
   Register('P', PinCommand);

@@ -142,24 +142,6 @@ void FinishGet() {
   Redraw(true, true);
 }
 
-// "Get?" answered; Enter on an empty line picks from the library's names.
-// Nothing after Esc.
-std::optional<std::string> AskGetName() {
-  const partlib::PartLibrary& library = Editor().library;
-  for (;;) {
-    ui::TextBuffer answer;
-    ui::AskText("Get?", answer);
-    if (answer.Escaped()) return std::nullopt;
-    if (answer.Length() > 0) return Upper(answer.Text());
-    std::vector<std::string_view> names;
-    for (std::uint16_t entry = 1; entry < library.entry_count; ++entry) {
-      names.push_back(partlib::NameOf(library, entry));
-    }
-    const std::uint16_t chosen = ui::PopupList(names, ui::LetterSelect::kOn, "Get");
-    if (chosen != 0 && chosen <= names.size()) return std::string(names[chosen - 1u]);
-  }
-}
-
 }  // namespace
 
 void NameCommand() {
@@ -216,7 +198,7 @@ void GetCommand() {
     FinishGet();
     return;
   }
-  const std::optional<std::string> name = AskGetName();
+  const std::optional<std::string> name = AskLibraryName("Get?", "Get");
   if (!name) {
     FinishGet();
     return;
