@@ -26,10 +26,6 @@ class LibraryCommandsTest : public EditorStage {
     parsmith::LibraryCommand();
     EXPECT_EQ(KeysLeft(), 0u) << keys;
   }
-  bool Shown(std::string_view text) const {
-    const auto texts = driver.PromptTexts();
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-  }
   // A block part of `x` grid steps with the names, stored by Update Current.
   void StorePart(std::uint16_t x, std::vector<PartName> names) {
     NewPart(false, false, static_cast<std::uint16_t>(10 * x), 40);

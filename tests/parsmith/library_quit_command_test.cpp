@@ -51,10 +51,6 @@ class LibraryQuitTest : public EditorStage {
     parsmith::LibraryQuitCommand();
     EXPECT_EQ(KeysLeft(), 0u) << keys;
   }
-  bool Shown(std::string_view text) const {
-    const auto texts = driver.PromptTexts();
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-  }
   // Runs Quit with the keys in a child process, which first lowers its
   // file size limit (`size_limit`, 0 for none) or gives up the
   // superuser's rights; the child's status is 0 when `message` was shown

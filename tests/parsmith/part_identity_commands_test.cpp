@@ -26,10 +26,6 @@ class PartIdentityTest : public EditorStage {
     command();
     EXPECT_EQ(KeysLeft(), 0u) << keys;
   }
-  bool Shown(std::string_view text) const {
-    const auto texts = driver.PromptTexts();
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-  }
   static void DefinePrefix(std::size_t slot, std::string_view prefix, std::string_view shorthand) {
     partlib::PartLibrary& library = Editor().library;
     library.prefix_table[slot * 8] = static_cast<std::uint8_t>(prefix.size());

@@ -28,10 +28,6 @@ class PinCommandTest : public EditorStage {
     parsmith::PinCommand();
     EXPECT_EQ(KeysLeft(), 0u) << keys;
   }
-  bool Shown(std::string_view text) const {
-    const auto texts = driver.PromptTexts();
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-  }
   static PinImage PinAt(std::uint16_t word, std::string name = "P") {
     PinImage pin;
     pin.pin_word = word;
