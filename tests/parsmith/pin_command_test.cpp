@@ -250,6 +250,21 @@ TEST_F(PinCommandTest, AnAddedPinIsStoredByteForByte) {
   EXPECT_EQ(std::vector<std::uint8_t>(space.begin(), space.begin() + expected.size()), expected);
 }
 
+TEST_F(PinCommandTest, PinModeHoldsTheCursorOnTheEdgesAndOriginWorksInside) {
+  NewPart(false, false, 30, 40);
+  // Inside the body the cursor goes to the nearer side edge.
+  CursorAt(parsmith::Body::kNormal, 20, 20);
+  Script("{U}O{ESC}");
+  parsmith::PinCommand();
+  // Pin starts with the origin at the body's corner; O moves it to the
+  // cursor, now on the right edge one step up.
+  EXPECT_EQ(Editor().CursorX, 80 + 30);
+  EXPECT_EQ(Editor().CursorY, 60 + 10);
+  EXPECT_EQ(Editor().OriginX, 80 + 30);
+  EXPECT_EQ(Editor().OriginY, 60 + 10);
+  EXPECT_EQ(Editor().mode, parsmith::CursorMode::kFree);
+}
+
 TEST_F(PinCommandTest, TheTablesHold256Pins) {
   NewPart(false, false, 30, 40);
   Pins(Body::kNormal).assign(256, PinAt(0x101));
