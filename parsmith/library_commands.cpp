@@ -27,6 +27,7 @@ namespace {
 constexpr std::uint8_t kYes = 2;  // AskNo's "Yes"
 constexpr std::uint16_t kListingWidth = 79;
 constexpr std::size_t kSlotBytes = partlib::kPrefixSlotBytes;
+constexpr std::string_view kSheetPathSpaceFull = "<<<SHEET PATH memory limit>>>";
 
 std::string Upper(std::string_view text, std::size_t limit = std::string::npos) {
   std::string upper(text.substr(0, limit));
@@ -290,6 +291,24 @@ void PrefixCommand() {
   Redraw(true, true);
 }
 
+// Whether the sheet-path pool holds the part's sheet paths once the
+// library's versions of its names are gone.
+bool SheetPathsFit(const partlib::PartLibrary& library, const CurrentPart& part) {
+  std::size_t length = library.sheet_path_pool_length;
+  for (const partlib::PartName& name : part.names) {
+    const partlib::NameLookup lookup = partlib::LookUpName(library, name.name);
+    if (!lookup.found) continue;
+    const std::uint16_t offset = partlib::SheetPathWord(library, lookup.entry);
+    if (offset < library.sheet_path_pool_length) {
+      length -= std::min<std::size_t>(length, 1u + library.sheet_path_pool[offset]);
+    }
+  }
+  for (const partlib::PartName& name : part.names) {
+    if (name.sheet_path) length += 1 + name.sheet_path->size();
+  }
+  return length <= partlib::kSheetPathPoolCapacity;
+}
+
 }  // namespace
 
 void UpdateCurrentPart() {
@@ -298,6 +317,12 @@ void UpdateCurrentPart() {
   partlib::PartLibrary& library = editor.library;
   if (part.names.empty()) {
     ui::ShowError("<<<Current Part has NO NAME>>>");
+    return;
+  }
+  // Refused before anything changes: names stored without their sheet
+  // paths would place differently in the schematic editor.
+  if (!SheetPathsFit(library, part)) {
+    ui::ShowError(kSheetPathSpaceFull);
     return;
   }
   for (const partlib::PartName& name : part.names) partlib::DeleteName(library, name.name);

@@ -64,6 +64,28 @@ TEST_F(LibraryCommandsTest, APartWithoutANameIsNotStored) {
   EXPECT_FALSE(Library().changed);
 }
 
+TEST_F(LibraryCommandsTest, SheetPathsBeyondTheirPoolAreRefusedBeforeAnythingChanges) {
+  // 16400 bytes: 80 paths of 204 + 1 bytes hold 16400 exactly.
+  const std::string path(204, 'P');
+  std::vector<PartName> names;
+  for (int i = 0; i < 80; ++i) names.push_back({"N" + std::to_string(i), path, 0});
+  StorePart(3, names);
+  EXPECT_EQ(Library().sheet_path_pool_length, 16400);
+  // Stored again, its own paths make room for themselves.
+  Part().changed = true;
+  Run("U");
+  EXPECT_FALSE(Part().changed);
+  EXPECT_EQ(Library().sheet_path_pool_length, 16400);
+  // One more name with a path does not fit: nothing changes.
+  Part().names.push_back({"EXTRA", std::string("X"), 0});
+  Part().changed = true;
+  const std::vector<std::uint8_t> before = partlib::EncodeLibrary(Library());
+  Run("U");
+  EXPECT_TRUE(Shown("<<<SHEET PATH memory limit>>>"));
+  EXPECT_TRUE(Part().changed);
+  EXPECT_EQ(partlib::EncodeLibrary(Library()), before);
+}
+
 TEST_F(LibraryCommandsTest, StoringTwiceLeavesOneCopy) {
   StorePart(3, {{"GATE", std::nullopt, 0}});
   const std::vector<std::uint8_t> once = partlib::EncodeLibrary(Library());
