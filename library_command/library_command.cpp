@@ -28,10 +28,10 @@ std::uint16_t ScreenLineWidth() {
 
 void Console(std::string_view text) { dos::WriteText(dos::kConsoleChannel, text); }
 
-void ListToScreen(std::uint8_t library) {
+void ListToScreen(const partlib::LibraryView& view, std::string_view name,
+                  std::uint16_t line_width) {
   ui::CurrentPainter().CloseGraphics();
-  const partlib::ScreenListing listing = partlib::ScreenListingPages(
-      partlib::LibraryViewAt(library), partlib::LibraryFileName(library), ScreenLineWidth());
+  const partlib::ScreenListing listing = partlib::ScreenListingPages(view, name, line_width);
   for (const std::string& page : listing.pages) {
     Console(page);
     Console(partlib::kListingPausePrompt);
@@ -44,13 +44,12 @@ void ListToScreen(std::uint8_t library) {
   ui::Services().RedrawScreen();
 }
 
-void ListToFile(std::uint8_t library) {
+void ListToFile(const partlib::LibraryView& view, std::string_view library_name) {
   ui::TextBuffer name;
   ui::AskText("File?", name);
   if (name.Length() == 0) return;
   const dos::DosStatus status =
-      partlib::ListDirectoryToFile(partlib::LibraryViewAt(library),
-                                   partlib::LibraryFileName(library), std::string(name.Text()));
+      partlib::ListDirectoryToFile(view, library_name, std::string(name.Text()));
   if (status != 0) ui::ShowError("<<<DOS Error>>> Unable to create file");
 }
 
@@ -75,16 +74,21 @@ void Directory() {
 }  // namespace
 
 void ListDirectory(std::uint8_t library, ListingTarget target) {
+  ListLibrary(partlib::LibraryViewAt(library), partlib::LibraryFileName(library), target,
+              ScreenLineWidth());
+}
+
+void ListLibrary(const partlib::LibraryView& view, std::string_view name, ListingTarget target,
+                 std::uint16_t screen_line_width) {
   switch (target) {
     case ListingTarget::kScreen:
-      ListToScreen(library);
+      ListToScreen(view, name, screen_line_width);
       break;
     case ListingTarget::kPrinter:
-      partlib::ListDirectoryToPrinter(partlib::LibraryViewAt(library),
-                                      partlib::LibraryFileName(library));
+      partlib::ListDirectoryToPrinter(view, name);
       break;
     case ListingTarget::kFile:
-      ListToFile(library);
+      ListToFile(view, name);
       break;
   }
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "partlib/library_view.h"
 
 namespace library_command {
 
@@ -16,5 +19,10 @@ enum class ListingTarget : std::uint8_t { kScreen, kPrinter, kFile };
 // a pause after every 24 lines), the printer, or a file asked for with
 // "File?".
 void ListDirectory(std::uint8_t library, ListingTarget target);
+
+// The same for any library's view, headed with `name`; the screen listing's
+// lines are `screen_line_width` characters wide.
+void ListLibrary(const partlib::LibraryView& view, std::string_view name, ListingTarget target,
+                 std::uint16_t screen_line_width);
 
 }  // namespace library_command

@@ -531,9 +531,7 @@ class BodySession {
   BodySession() {
     LibraryEditor& editor = Editor();
     const CurrentPart& part = editor.part;
-    editor.active_body = part.convert && editor.CursorX > std::int32_t{part.x_extent} + 115
-                             ? Body::kConvert
-                             : Body::kNormal;
+    editor.active_body = BodyUnderCursor();
     const WorldPoint origin = BodyOrigin(editor.active_body);
     editor.CursorX = static_cast<std::int16_t>(origin.x);
     editor.CursorY = static_cast<std::int16_t>(origin.y);

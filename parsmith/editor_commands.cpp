@@ -5,8 +5,12 @@
 #include "dos/dos_services.h"
 #include "parsmith/body_command.h"
 #include "parsmith/editor_services.h"
+#include "parsmith/library_commands.h"
 #include "parsmith/library_editor.h"
+#include "parsmith/library_quit_command.h"
 #include "parsmith/part_display.h"
+#include "parsmith/part_identity_commands.h"
+#include "parsmith/pin_command.h"
 #include "partlib/library_format.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
@@ -202,8 +206,14 @@ void JumpCommand() { view::JumpCommand(EditorCursorTarget()); }
 void RegisterEditorCommands() {
   Register('B', BodyCommand);
   Register('C', ConditionsCommand);
+  Register('G', GetCommand);
   Register('J', JumpCommand);
+  Register('L', LibraryCommand);
+  Register('N', NameCommand);
   Register('O', OriginCommand);
+  Register('P', PinCommand);
+  Register('Q', LibraryQuitCommand);
+  Register('R', ReferenceCommand);
   Register('S', SetCommand);
   Register('T', TagCommand);
   Register('Z', ZoomCommand);

@@ -58,6 +58,13 @@ WorldPoint BodyOrigin(Body body, std::uint16_t row) {
   return {kBodyLeft, y};
 }
 
+Body BodyUnderCursor() {
+  const LibraryEditor& editor = Editor();
+  const CurrentPart& part = editor.part;
+  return part.convert && editor.CursorX > std::int32_t{part.x_extent} + 115 ? Body::kConvert
+                                                                            : Body::kNormal;
+}
+
 std::int32_t WorldWidth() {
   const CurrentPart& part = Editor().part;
   const std::int32_t xe = ShownXExtent();

@@ -94,6 +94,9 @@ struct WorldPoint {
   std::int32_t y = 0;
 };
 WorldPoint BodyOrigin(Body body, std::uint16_t row = 0);
+// The body a command works on: the convert body when the part has one and
+// the cursor is right of x extent + 115, else the normal body.
+Body BodyUnderCursor();
 
 // The extents the screen shows: the part's, or 1280 x 1280 without a part.
 std::uint16_t ShownXExtent();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "partlib/part_records.h"
@@ -21,6 +23,11 @@ inline constexpr std::string_view kVectorSpaceFull = "<<<VECTOR SPACE memory lim
 bool LoadLibraryPart(std::uint16_t entry);
 // The same for a name (with prefixes and shorthands) in a loaded library.
 bool FetchLibraryPart(std::string_view name);
+
+// Asks `prompt` for a library name, upper-cased; Enter on an empty line
+// picks from the library's names in directory order (a list titled
+// `list_title`; Esc there asks again). Nothing after Esc at the prompt.
+std::optional<std::string> AskLibraryName(std::string_view prompt, std::string_view list_title);
 
 // The spaces compacted, the bitmaps rebuilt and the screen redrawn.
 void CompactLibrarySpaces();

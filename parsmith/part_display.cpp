@@ -32,12 +32,6 @@ Signed Py(std::int32_t world_y) {
 std::int32_t DrawingWidthPixels() { return ui::Ui().ScreenMaxX; }
 std::int32_t DrawingHeightPixels() { return std::int32_t{ui::Ui().ScreenMaxY} - 10; }
 
-void PrepareDrawing() {
-  const ui::Painter painter = ui::CurrentPainter();
-  painter.SetViewportOrigin(0, 10);
-  painter.SetScale(1);
-  painter.SetWindow(0, 0, ui::Wrap16(ui::Ui().ScreenMaxX), ui::Wrap16(ui::Ui().ScreenMaxY - 10));
-}
 
 void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   ui::CurrentPainter().DrawLine(Px(x1), Py(y1), Px(x2), Py(y2));
@@ -309,6 +303,13 @@ std::int32_t NearestGrid(std::int32_t v) {
 }
 
 }  // namespace
+
+void PrepareDrawing() {
+  const ui::Painter painter = ui::CurrentPainter();
+  painter.SetViewportOrigin(0, 10);
+  painter.SetScale(1);
+  painter.SetWindow(0, 0, ui::Wrap16(ui::Ui().ScreenMaxX), ui::Wrap16(ui::Ui().ScreenMaxY - 10));
+}
 
 AxisWindow ComputeAxisWindow(std::int32_t c, std::int32_t extent, std::int32_t pixels,
                              std::uint16_t zoom) {

@@ -22,6 +22,10 @@ struct AxisWindow {
 AxisWindow ComputeAxisWindow(std::int32_t c, std::int32_t extent, std::int32_t pixels,
                              std::uint16_t zoom);
 
+// The drawing area below the prompt line at scale 1, its window over all
+// of it.
+void PrepareDrawing();
+
 // Recomputes the window along the chosen axes around the cursor and draws
 // the whole screen.
 void Redraw(bool horizontal, bool vertical);

@@ -77,7 +77,9 @@ std::string RandomScript(std::uint32_t seed, std::size_t steps) {
 // Keys that take the library editor through every command it has before the
 // random keys: Conditions, Set, Zoom, Tag, Jump, Origin, and Body with each
 // sub-command on a graphic part with a convert body (both bodies), then
-// Kind of Part to a block part and back.
+// Kind of Part to a block part and back; then Quit Initialize, Get of a new
+// part, Pin with each operation, Name, Reference, Library with each entry
+// and Quit's Write to File and Update File.
 constexpr std::string_view kParsmithTour =
     "{ESC}c{ESC}svyspysSy{ESC}zizs{D}{D}{ENTER}zozczs{ENTER}tajax5{ENTER}jy+3{ENTER}o"
     "bg2y{R}{R}{R}{R}{D}{D}{D}p"
@@ -94,6 +96,14 @@ constexpr std::string_view kParsmithTour =
     "ey{ESC}"
     "zs{ENTER}jx400{ENTER}blb{R}{D}e{ESC}"
     "bkg3ny{ESC}bkby1yy{ESC}bkgy2y{ESC}"
+    "{ESC}{ESC}qi{ENTER}gtour{ENTER}{ENTER}tour{ENTER}{ENTER}g2y{R}{R}{R}{R}{D}{D}{D}{D}p"
+    "pa\\a\\{ENTER}1{ENTER}2{ENTER}od{D}{D}ab{ENTER}{ENTER}3{ENTER}plnx{ENTER}p4{ENTER}{ESC}"
+    "tbs{D}{D}{D}{ENTER}d{U}{U}a{ESC}{ESC}"
+    "naalias{ENTER}sp{ENTER}e{ENTER}{RUBOUT}z{ENTER}{ENTER}pd{ENTER}{ESC}r{RUBOUT}ic{ENTER}lu"
+    "lpa74ls{ENTER}l{ENTER}{D}a74hc{ENTER}h{ENTER}e{ENTER}{R}e{RUBOUT}{ENTER}{D}dq"
+    "np{ENTER}{ENTER}{ENTER}{ESC}{ESC}lug74lstouz{ENTER}llfdir.txt{ENTER}lbaffbqlbsnope{ENTER}"
+    "touz{ENTER}{ENTER}{ESC}{ESC}ldnope{ENTER}ld{ENTER}{ESC}{ESC}"
+    "qwtour.lib{ENTER}utour2.lib{ENTER}{ESC}"
     "{!MOVE 30 20}{!CLICK M}";
 
 void Soak(const std::string& program, const std::string& label, std::string_view prelude = {}) {

@@ -1,5 +1,6 @@
 #include "tests/parsmith/editor_stage.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "parsmith/editor_services.h"
@@ -44,6 +45,11 @@ std::size_t EditorStage::ScreenRedraws() const {
     if (call.function == DriverFunction::kClearRect && area && call.words == whole) ++redraws;
   }
   return redraws;
+}
+
+bool EditorStage::Shown(std::string_view text) const {
+  const auto texts = driver.PromptTexts();
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 std::vector<std::string> EditorStage::StrokeTexts() const {

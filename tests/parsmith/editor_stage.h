@@ -4,6 +4,7 @@
 // library.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "parsmith/library_editor.h"
@@ -26,6 +27,8 @@ class EditorStage : public worksheet_test::StageTest {
   // Full redraws of the editing screen: the drawing area's window set and
   // then cleared whole.
   std::size_t ScreenRedraws() const;
+  // Whether the prompt line showed the text (a prompt, title or message).
+  bool Shown(std::string_view text) const;
   // The stroke texts drawn (labels, pin numbers and names).
   std::vector<std::string> StrokeTexts() const;
 

@@ -121,4 +121,19 @@ TEST(LibraryTool, DirWritesTheListingAsTheProgramsDo) {
   EXPECT_EQ(std::string(file.begin(), file.end()), printed.output + "\x1A");
 }
 
+// The library the library editor's key script writes (end-to-end case
+// parsmith-store-and-write): one name, consistent.
+TEST(LibraryTool, TheLibraryEditorsWrittenLibraryIsConsistent) {
+  const std::filesystem::path library =
+      std::filesystem::path(RACOD_E2E_CASES_DIR) / "parsmith-store-and-write/expected/GATES.LIB";
+  const ToolRun run = RunTool("check " + library.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("1 names"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(": consistent"), std::string::npos) << run.output;
+  // The schematic editor's case tresk-parsmith-library loads these bytes.
+  EXPECT_EQ(partlib_test::ReadHostFile(library),
+            partlib_test::ReadHostFile(std::filesystem::path(RACOD_E2E_CASES_DIR) /
+                                       "tresk-parsmith-library/Racod/GATES.LIB"));
+}
+
 }  // namespace
