@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,16 @@ constexpr std::array<std::uint16_t, 4> kPortStyleBits = {
 constexpr std::uint16_t kPortTypeMask = worksheet::port::kInput | worksheet::port::kOutput;
 constexpr std::uint16_t kPortStyleMask =
     worksheet::port::kRightPointing | worksheet::port::kLeftPointing;
+
+// The shape with the bits under `mask` replaced by the chosen item's; Esc
+// chooses none of them.
+std::uint16_t ChooseShapeBits(std::span<const std::string_view> items,
+                              std::span<const std::uint16_t> bits, std::uint16_t mask,
+                              std::string_view title, std::uint16_t shape) {
+  const std::uint16_t choice = ui::PopupList(items, ui::LetterSelect::kOn, title);
+  const std::uint16_t chosen = choice == 0 || choice > bits.size() ? 0 : bits[choice - 1];
+  return static_cast<std::uint16_t>((shape & ~mask) | chosen);
+}
 
 std::vector<std::uint8_t> PortRecord(std::uint16_t shape, std::string_view name) {
   RecordBytes record;
@@ -456,20 +467,14 @@ void PlacePort() {
             return;
           }
           break;
-        case 'T': {
+        case 'T':
           HideGhost(ghost);
-          const std::uint16_t choice = ui::PopupList(kPortTypeItems, ui::LetterSelect::kOn, "Type");
-          const std::uint16_t bits = choice == 0 ? 0 : kPortTypeBits[choice - 1];
-          shape = static_cast<std::uint16_t>((shape & ~kPortTypeMask) | bits);
+          shape = ChooseShapeBits(kPortTypeItems, kPortTypeBits, kPortTypeMask, "Type", shape);
           break;
-        }
-        case 'S': {
+        case 'S':
           HideGhost(ghost);
-          const std::uint16_t choice = ui::PopupList(kPortStyleItems, ui::LetterSelect::kOn, "Style");
-          const std::uint16_t bits = choice == 0 ? 0 : kPortStyleBits[choice - 1];
-          shape = static_cast<std::uint16_t>((shape & ~kPortStyleMask) | bits);
+          shape = ChooseShapeBits(kPortStyleItems, kPortStyleBits, kPortStyleMask, "Style", shape);
           break;
-        }
         case 'P': {
           HideGhost(ghost);
           const Point c = CursorPoint();
