@@ -273,6 +273,21 @@ TEST_F(PlacingScript, RepeatStopsAtTheSheetBoundary) {
                 {Junction(0, 140)});
 }
 
+TEST_F(PlacingScript, AFullListAbandonsRepeatAndKeepsTheWorksheetWhole) {
+  // The smallest memory, a label of 125 characters (134 bytes a record) and
+  // a Repeat step of 0: the list fills up long before 1000 copies, every
+  // Repeat after that is refused with "Not enough memory to add object to
+  // list", and what was added is saved whole.
+  std::ofstream(folder_.path() / "RACOD.OVL") << "racod-configuration 1\nmemory-kib 256\n";
+  const std::string text(125, 'X');
+  const Saved saved = Run("SRY0{ENTER}PL" + text + "{ENTER}P{ESC}" + Repeat("R", 1000));
+  ASSERT_TRUE(saved.ok) << saved.error;
+  EXPECT_GT(saved.records.size(), 100u);
+  EXPECT_LT(saved.records.size(), 1001u);
+  const Bytes label = Label(300, 140, 1, text);
+  for (const Bytes& record : saved.records) ASSERT_EQ(record, label);
+}
+
 // --- Get ----------------------------------------------------------------------------------
 
 partlib::PartImage SimplePart(std::string name, std::string prefix) {
@@ -298,10 +313,11 @@ TEST_F(PlacingScript, GetPlacesPartsWithReferencesAndOrientation) {
 
   // 74LS00 typed with blanks around it; DM chosen of its two prefixes;
   // three placings; Up, Mirror (Down and mirrored), Mirror again (nothing),
-  // Rotate (the other way: Over), placed.
+  // Rotate (the other way: Over), placed. C on a part without a convert
+  // body only rings the bell.
   const Saved saved = Run("G  74ls00  {ENTER}D" "P{R}P{R}P" "UMMR{R}P{ESC}" "GCAP{ENTER}CP{ESC}"
                           "GRES{ENTER}P{ESC}" "GCHIP{ENTER}P{ESC}" "GNOPE{ENTER}"
-                          "G7400{ENTER}C{R}P{ESC}");
+                          "G7400{ENTER}C{R}P{ESC}" "G{ENTER}{ENTER}R{R}P{ESC}");
   const int gate = entry("74LS00");
   const std::vector<Bytes> expected = {
       Part(300, 140, 0x8001, gate, 1, 1, "U?A", "DM74LS00"),
@@ -312,6 +328,8 @@ TEST_F(PlacingScript, GetPlacesPartsWithReferencesAndOrientation) {
       Part(330, 140, 0x0001, entry("RES"), 0xFF, 6, "R?", "RES"),
       Part(330, 140, 0x0001, entry("CHIP"), 0xFF, 7, "IC1", "CHIP"),
       Part(340, 140, 0x8001 | 0x100, entry("7400"), 0xFF, 8, "U?A", "7400"),
+      // Enter alone: the library list (TEST.LIB), then its parts by letter.
+      Part(350, 140, 0x0001, entry("RES"), 0xFF, 9, "R?", "RES"),
   };
   ASSERT_TRUE(saved.ok) << saved.error;
   ASSERT_EQ(saved.records.size(), expected.size());
@@ -323,7 +341,7 @@ TEST_F(PlacingScript, GetPlacesPartsWithReferencesAndOrientation) {
     EXPECT_EQ(got, want) << "record " << i;
   }
   Record names;
-  for (const char* name : {"DM74LS00", "DM74LS00", "DM74LS00", "DM74LS00", "CAP", "RES", "CHIP", "7400"}) {
+  for (const char* name : {"DM74LS00", "DM74LS00", "DM74LS00", "DM74LS00", "CAP", "RES", "CHIP", "7400", "RES"}) {
     names.Text(name);
   }
   EXPECT_EQ(saved.tail, names.data);
