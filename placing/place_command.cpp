@@ -211,7 +211,6 @@ bool AskCorner(std::string_view menu, ui::KeyCode wanted, Ghost& ghost) {
   ui::ShowPrompt(menu);
   for (;;) {
     const ui::KeyCode key = PlacingKey(menu, ghost);
-    if (key == 0) continue;
     if (key == ui::kKeyEsc) {
       HideGhost(ghost);
       return false;
@@ -270,8 +269,7 @@ void PlaceLine(ObjectKind kind) {
   none.draw = [](Point) {};
   for (;;) {
     ui::ShowPrompt(kBeginMenu);
-    ui::KeyCode key = PlacingKey(kBeginMenu, none);
-    if (key == 0) continue;
+    const ui::KeyCode key = PlacingKey(kBeginMenu, none);
     if (key == ui::kKeyEsc) break;
     if (key != 'B') {
       Bell();
@@ -289,7 +287,6 @@ void PlaceJunction() {
   ui::ShowPrompt(kJunctionMenu);
   for (;;) {
     const ui::KeyCode key = PlacingKey(kJunctionMenu, none);
-    if (key == 0) continue;
     if (key == ui::kKeyEsc) break;
     if (key != 'P') {
       Bell();
@@ -318,11 +315,8 @@ void PlaceEntry() {
     const ui::KeyCode key = PlacingKey(kEntryMenu, ghost);
     std::uint8_t style = placing.EntryStyle;
     switch (key) {
-      case 0:
-        continue;
       case ui::kKeyEsc:
-        HideGhost(ghost);
-        ui::ClearPrompt();
+        EndPlacing(ghost);
         return;
       case '/':
         style &= static_cast<std::uint8_t>(~worksheet::entry::kBackslash);
@@ -378,11 +372,8 @@ void PlaceText(ObjectKind kind) {
         });
       };
       switch (key) {
-        case 0:
-          continue;
         case ui::kKeyEsc:
-          HideGhost(ghost);
-          ui::ClearPrompt();
+          EndPlacing(ghost);
           return;
         case 'O': {
           const std::uint16_t choice = ui::PopupList({"Horizontal", "Vertical"},
@@ -453,11 +444,8 @@ void PlacePort() {
     for (bool placed = false; !placed;) {
       const ui::KeyCode key = PlacingKey(kPortMenu, ghost);
       switch (key) {
-        case 0:
-          continue;
         case ui::kKeyEsc:
-          HideGhost(ghost);
-          ui::ClearPrompt();
+          EndPlacing(ghost);
           return;
         case 'V':
           HideGhost(ghost);
@@ -506,11 +494,8 @@ void PlacePower() {
   for (;;) {
     const ui::KeyCode key = PlacingKey(kPowerMenu, ghost);
     switch (key) {
-      case 0:
-        continue;
       case ui::kKeyEsc:
-        HideGhost(ghost);
-        ui::ClearPrompt();
+        EndPlacing(ghost);
         return;
       case 'O': {
         HideGhost(ghost);

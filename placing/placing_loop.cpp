@@ -5,6 +5,7 @@
 #include "editing/worksheet_drawing.h"
 #include "ui/key_input.h"
 #include "ui/popup_list.h"
+#include "ui/prompt_line.h"
 #include "view/viewport.h"
 
 namespace placing {
@@ -25,19 +26,27 @@ void HideGhost(Ghost& ghost) {
 }
 
 ui::KeyCode PlacingKey(std::string_view menu, Ghost& ghost) {
-  ShowGhost(ghost);
-  ui::KeyCode key = ui::GetKey();
-  if (key == ui::kKeyEnter) return ui::SubCommandMenu(menu);
-  const Point before = CursorPoint();
-  const ui::CommandKeyResult result = ui::CommandKeys(key, menu);
-  if (!result.handled) return key;
-  if (result.redrawn) {
-    ghost.shown = false;  // the redraw took it away
-  } else if (ghost.shown && !(CursorPoint() == before && ghost.at == before)) {
-    HideGhost(ghost);
+  for (;;) {
+    ShowGhost(ghost);
+    ui::KeyCode key = ui::GetKey();
+    if (key == ui::kKeyEnter) key = ui::SubCommandMenu(menu);
+    const Point before = CursorPoint();
+    const ui::CommandKeyResult result = ui::CommandKeys(key, menu);
+    if (!result.handled) {
+      if (key == 0) continue;
+      return key;
+    }
+    if (result.redrawn) {
+      ghost.shown = false;  // the redraw took it away
+    } else if (ghost.shown && !(CursorPoint() == before && ghost.at == before)) {
+      HideGhost(ghost);
+    }
   }
-  ShowGhost(ghost);
-  return 0;
+}
+
+void EndPlacing(Ghost& ghost) {
+  HideGhost(ghost);
+  ui::ClearPrompt();
 }
 
 HiddenCursor::HiddenCursor() {

@@ -31,10 +31,12 @@ void ShowGhost(Ghost& ghost);
 // Removes a shown ghost.
 void HideGhost(Ghost& ghost);
 
-// The next key for the command: cursor and in-command keys are handled here
-// (the ghost follows the cursor) and give 0; Enter gives the menu's choice
-// (0 when left with Esc).
+// The next key for the command, the ghost shown meanwhile: cursor and
+// in-command keys are handled here (the ghost follows the cursor); Enter
+// gives the menu's choice (nothing when the menu is left with Esc).
 ui::KeyCode PlacingKey(std::string_view menu, Ghost& ghost);
+// Esc: the ghost removed and the prompt line cleared.
+void EndPlacing(Ghost& ghost);
 
 // Keeps the cursor hidden while it lives (a command's rubber band or part
 // outline stands in for it); shown again when the command ends, also when
