@@ -140,16 +140,12 @@ struct PartGhost {
   bool full = false;
 };
 
-void DrawFullPart(std::span<const std::uint8_t> data) {
-  editing::DrawGhost(static_cast<std::uint8_t>(worksheet::ObjectKind::kPart), data);
-}
-
 void DrawPicture(const PartGhost& ghost, Point at) {
   std::span<std::uint8_t> data(*ghost.data);
   bytes::WriteSignedWord(data, part::kX, at.x);
   bytes::WriteSignedWord(data, part::kY, at.y);
   if (ghost.full) {
-    DrawFullPart(data);
+    editing::DrawFramedPart(data);
   } else {
     editing::DrawPartGhost(data);
   }

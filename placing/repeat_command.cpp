@@ -90,6 +90,8 @@ void RepeatCommand() {
     worksheet::DeleteObject(copy);
     flags.LastPlacedObject.reset();
     ui::ShowError(kRepeatAtBoundary);
+    // The cursor follows the copy that was refused, held on the sheet.
+    view::EnsureCursorVisible();
     return;
   }
   view::CursorOff();
