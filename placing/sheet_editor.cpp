@@ -186,7 +186,13 @@ void Resize(Editing& e) {
       Store(e);
       view.CursorX = old_x;
       view.CursorY = old_y;
-      view::RecomputeView(false, false);
+      const bool outside_x = old_x < view.WindowXMin || old_x > view.WindowXMax;
+      const bool outside_y = old_y < view.WindowYMin || old_y > view.WindowYMax;
+      if (outside_x || outside_y) {
+        view::RecomputeView(outside_x, outside_y);
+      } else {
+        view::RedrawWorksheet();
+      }
       break;
     }
     Bell();

@@ -235,12 +235,13 @@ TEST_F(PlacingScript, SheetEditorNetsAndName) {
   // cursor on the nearer (right) edge at y 170, 10 inside the bottom. A net
   // name of 7 characters does not fit (56 > 50); one of 6 does, its text
   // running left from the right edge. Then a net on the left edge 10 higher,
-  // and the name "?" replaced by TOP.
+  // the name "?" replaced by TOP, and the size changed.
   Saved saved = Run("PSB" + Repeat("{R}", 6) + Repeat("{D}", 4) + "E" + "ALONGNAM{ENTER}" +
                     "ASHORT1{ENTER}I" + "{L}{U}ALEFT{ENTER}O" + "N{RUBOUT}TOP{ENTER}" +
-                    "{ESC}{ESC}");
+                    "S{R}{R}{ESC}" + "S{R}{R}{D}E" + "{ESC}{ESC}");
+  // Size: Esc keeps 60 x 40; then the corner from (360, 180) to (380, 190).
   Record r;
-  r.Word(300).Word(140).Word(60).Word(40).Byte(2).Text("26048#jz.sch").Text("TOP");
+  r.Word(300).Word(140).Word(80).Word(50).Byte(2).Text("26048#jz.sch").Text("TOP");
   r.Word(-(8 * 6 + 10)).Word(170 - 140 + 4).Byte(2).Text("SHORT1");
   r.Word(11).Word(160 - 140 + 4).Byte(1).Text("LEFT");
   ExpectRecords(saved, {Whole(1, r)});
