@@ -337,6 +337,37 @@ void HighlightPartFields(std::span<const std::uint8_t> part_data) {
   });
 }
 
+namespace {
+
+// A box one scale unit outside the body. The four sides share no corner,
+// so that no pixel of the box is toggled twice.
+void DrawBodyFrame(const PlacedPart& part) {
+  const ui::Painter painter = ui::CurrentPainter();
+  const std::int32_t s = view::View().Scale;
+  const std::int32_t x1 = part.x - s, y1 = part.y - s;
+  const std::int32_t x2 = part.x + part.extent.w + s, y2 = part.y + part.extent.h + s;
+  painter.DrawLine(Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y1));
+  painter.DrawLine(Wrap16(x2), Wrap16(y1 + s), Wrap16(x2), Wrap16(y2));
+  painter.DrawLine(Wrap16(x2 - s), Wrap16(y2), Wrap16(x1), Wrap16(y2));
+  painter.DrawLine(Wrap16(x1), Wrap16(y2 - s), Wrap16(x1), Wrap16(y1 + s));
+}
+
+}  // namespace
+
+void DrawFramedPart(std::span<const std::uint8_t> part_data) {
+  const std::optional<PlacedPart> part = Place(part_data);
+  if (!part) return;
+  view::CursorOff();
+  const ui::Painter painter = ui::CurrentPainter();
+  painter.SetHighlightMode();
+  DrawPart(part_data);
+  if (!OutsideWindow(*part)) {
+    painter.SetColour(ColourRole::kPartBody);
+    DrawBodyFrame(*part);
+  }
+  painter.SetNormalMode();
+}
+
 void DrawPartGhost(std::span<const std::uint8_t> part_data) {
   const std::optional<PlacedPart> part = Place(part_data);
   if (!part) return;
@@ -352,15 +383,7 @@ void DrawPartGhost(std::span<const std::uint8_t> part_data) {
       painter.DrawLine(Wrap16(px), Wrap16(py), Wrap16(px + length * out.x),
                        Wrap16(py + length * out.y));
     });
-    const std::int32_t s = view::View().Scale;
-    const std::int32_t x1 = part->x - s, y1 = part->y - s;
-    const std::int32_t x2 = part->x + part->extent.w + s, y2 = part->y + part->extent.h + s;
-    // The four sides share no corner, so that no pixel of the box is
-    // toggled twice.
-    painter.DrawLine(Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y1));
-    painter.DrawLine(Wrap16(x2), Wrap16(y1 + s), Wrap16(x2), Wrap16(y2));
-    painter.DrawLine(Wrap16(x2 - s), Wrap16(y2), Wrap16(x1), Wrap16(y2));
-    painter.DrawLine(Wrap16(x1), Wrap16(y2 - s), Wrap16(x1), Wrap16(y1 + s));
+    DrawBodyFrame(*part);
     HighlightPartFields(part_data);
   }
   painter.SetNormalMode();

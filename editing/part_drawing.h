@@ -21,6 +21,11 @@ void DrawPart(std::span<const std::uint8_t> part_data);
 // it. Hides the cursor first; leaves normal mode.
 void DrawPartGhost(std::span<const std::uint8_t> part_data);
 
+// The whole part in highlight mode with the outline's box one scale unit
+// outside its body, as a part waiting to be placed shows itself after a
+// quiet spell; a second call removes it. Hides the cursor first.
+void DrawFramedPart(std::span<const std::uint8_t> part_data);
+
 // Inverts the box of every visible, non-empty reference, value and field.
 void HighlightPartFields(std::span<const std::uint8_t> part_data);
 

@@ -1,5 +1,7 @@
 #include "library_command/library_choice.h"
 
+#include <cctype>
+
 #include <string_view>
 #include <vector>
 
@@ -28,6 +30,15 @@ std::uint16_t ChoosePart(std::uint8_t library) {
   }
   const std::uint16_t choice = ui::PopupList(names, ui::LetterSelect::kOn, "Part?");
   return choice >= view.entry_count ? 0 : choice;
+}
+
+std::string PartNameAnswer(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  std::string name(text.substr(first, last - first + 1));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
 }
 
 }  // namespace library_command

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace library_command {
 
@@ -12,5 +14,9 @@ std::uint8_t ChooseLibrary();
 // The names of entries 1 to N-1 of library `library` in directory order:
 // the chosen entry; 0 when the library has no parts or on Esc.
 std::uint16_t ChoosePart(std::uint8_t library);
+
+// A typed part name as the lookup takes it: blanks around it removed,
+// upper case.
+std::string PartNameAnswer(std::string_view text);
 
 }  // namespace library_command

@@ -100,15 +100,6 @@ void ListPowerPins(const editing::PartSymbol& symbol, std::int32_t x, std::int32
   }
 }
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  std::string name(text.substr(first, last - first + 1));
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
-
 bool Continue(const std::string& name, std::uint16_t& entry, std::uint16_t entry_count) {
   const std::string title = name + " - Continue?";
   switch (ui::PopupList({"Forward", "Backward", "Quit"}, ui::LetterSelect::kOn, title)) {
@@ -141,7 +132,7 @@ void SpecificParts(BrowseSession& session) {
     ui::TextBuffer answer;
     ui::AskText("Part?", answer);
     if (answer.Escaped()) return;
-    const std::string name = Trimmed(answer.Text());
+    const std::string name = PartNameAnswer(answer.Text());
     if (name.empty()) {
       // The pick lists: Esc among the parts goes back to the libraries,
       // Esc there back to "Part?".

@@ -6,6 +6,9 @@
 #include "editing/worksheet_size.h"
 #include "hardcopy/hardcopy_command.h"
 #include "library_command/library_command.h"
+#include "placing/get_command.h"
+#include "placing/place_command.h"
+#include "placing/repeat_command.h"
 #include "sheets/hierarchy.h"
 #include "sheets/sheet_files.h"
 #include "shell/command_loop.h"
@@ -49,10 +52,13 @@ void CopySizeTables() {
 void RegisterWorksheetCommands() {
   Register('C', ConditionsCommand);
   Register('F', view::FindCommand);
+  Register('G', placing::GetCommand);
   Register('H', hardcopy::HardcopyCommand);
   Register('J', view::JumpCommand);
   Register('L', library_command::LibraryCommand);
+  Register('P', placing::PlaceCommand);
   Register('Q', QuitCommand);
+  Register('R', placing::RepeatCommand);
   Register('S', SetCommand);
   Register('T', view::TagCommand);
   Register('Z', view::ZoomCommand);

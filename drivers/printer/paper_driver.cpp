@@ -8,6 +8,7 @@
 #include "drivers/common/bitmap_font.h"
 #include "drivers/common/bitmap_transform.h"
 #include "drivers/common/dispatcher.h"
+#include "drivers/common/display_driver.h"
 #include "drivers/common/stroke_font.h"
 
 namespace printer {
@@ -35,8 +36,9 @@ struct PaperDriver {
   cairo_t* cr = nullptr;
   std::uint16_t countdown = 0;
   // Turned bitmaps are built here, as a display driver builds them in its
-  // WorkBuffer.
-  std::vector<std::uint8_t> turn_buffer = std::vector<std::uint8_t>(8192);
+  // WorkBuffer: mirrored ones pass through the upper half, so it is the
+  // whole WorkBuffer.
+  std::vector<std::uint8_t> turn_buffer = std::vector<std::uint8_t>(drivers::kWorkBufferBytes);
 };
 
 namespace {

@@ -116,6 +116,15 @@ void Soak(const std::string& program, const std::string& label, std::string_view
     const std::string script =
         std::string(prelude) + RandomScript(seed, steps) + "{!SHOT last-step.png}";
     std::ofstream(folder.path() / "soak.keys") << script;
+    if (label == "tresk") {
+      // A part library, so that Get reaches its pick lists and the placing
+      // of parts.
+      testing_support::fs::create_directory(folder.path() / "Racod");
+      testing_support::fs::copy_file(
+          testing_support::fs::path(RACOD_E2E_CASES_DIR) / "tresk-get-part-ghost/Racod/TEST.LIB",
+          folder.path() / "Racod" / "TEST.LIB");
+      std::ofstream(folder.path() / "RACOD.OVL") << "racod-configuration 1\nlibrary TEST.LIB\n";
+    }
     const testing_support::ProgramRun run = testing_support::RunIn(
         {program},
         {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=", "WAYLAND_DISPLAY=",

@@ -19,6 +19,7 @@
 #include "host/png_file.h"
 #include "host/screen/display_geometry.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temporary_folder.h"
 
@@ -210,6 +211,56 @@ TEST_F(WindowSession, AKeyScriptPlaysFirstThenTheUserCarriesOn) {
   EXPECT_EQ(WaitForPicture("tresk-menu-block"), "");
   Xdotool({"key", "Down"});
   EXPECT_EQ(WaitForPicture("tresk-menu-conditions"), "");
+}
+
+// Place with the mouse and the keyboard: the left button is Enter, so a
+// click opens the prompt line as a menu and a second click takes its
+// highlighted word. The pointer starts inside the window and only moves by
+// whole cursor steps: 160 window pixels are 80 adapter pixels, 10 steps of
+// 8 counts at scale 1, 100 units. A new worksheet's cursor is at (300, 140).
+TEST_F(WindowSession, AWireByMouseAndALabelByTypingAreSaved) {
+  testing_support::fs::create_directory(program_folder_.path() / "Racod");
+  StartProgram("");
+  EXPECT_EQ(WaitForPicture("tresk-start"), "");
+  const auto click = [&] {
+    Xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(milliseconds(300));
+    Xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(milliseconds(300));
+  };
+  const auto keys = [&](const std::vector<std::string>& words) {
+    std::vector<std::string> argv = {"key", "--delay", "100"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    Xdotool(argv);
+    std::this_thread::sleep_for(milliseconds(300));
+  };
+  keys({"p"});  // the Place list, "Wire" highlighted
+  click();      // Wire
+  click();      // the "Begin ..." words as a menu
+  click();      // Begin
+  Xdotool({"mousemove_relative", "--", "160", "0"});
+  std::this_thread::sleep_for(milliseconds(500));
+  click();      // the "Begin End New ..." words as a menu
+  keys({"Down"});
+  click();      // End
+  keys({"p", "l", "c", "l", "k", "Return", "p", "Escape"});
+  keys({"q", "u", "t", "period", "s", "c", "h", "Return", "a"});
+  const testing_support::Ending ending = testing_support::Finish(program_, seconds(20));
+  program_.pid = -1;
+  EXPECT_TRUE(ending.exited);
+  EXPECT_EQ(ending.status, 0);
+
+  // The records after the 32-byte file header and the 338-byte header
+  // record: a wire (kind 3) from (300, 140) to (400, 140) and the label
+  // (kind 7) "clk" of size 1 at its end; then the end record.
+  const std::vector<std::uint8_t> file =
+      testing_support::ReadFileBytes(program_folder_.path() / "Racod" / "T.SCH");
+  const std::vector<std::uint8_t> expected = {
+      3, 8, 0, 44, 1, 140, 0, 144, 1, 140, 0,                // wire
+      7, 10, 0, 144, 1, 140, 0, 1, 0, 3, 'c', 'l', 'k',      // label, as typed
+      15, 0, 0};
+  ASSERT_EQ(file.size(), 32u + 338u + expected.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 370, file.end()), expected);
 }
 
 }  // namespace

@@ -315,6 +315,16 @@ TEST_F(PrinterModuleTest, EachDrawingFunctionDrawsWhatTheScreenDraws) {
          p.FillRect(420, 200, 421, 300);
        },
        0.99},
+      // Mirrored bitmaps pass through the upper half of the WorkBuffer.
+      {"mirrored bitmaps",
+       [](const ui::Painter& p) {
+         for (std::uint16_t orientation = 4; orientation < 8; ++orientation) {
+           p.MoveTo(0, 0);
+           p.DrawBitmap(kArrow, 8, 2, static_cast<std::int16_t>(100 * orientation - 300), 100, 15,
+                        7, orientation);
+         }
+       },
+       0.99},
       {"ellipses",
        [](const ui::Painter& p) {
          p.DrawEllipse(150, 150, 100, 60, 0);
