@@ -52,8 +52,11 @@ struct Record {
 };
 
 Bytes Whole(int kind, const Record& r) {
-  Bytes out = {static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(r.data.size() & 0xFF),
-               static_cast<std::uint8_t>(r.data.size() >> 8)};
+  Bytes out;
+  out.reserve(3 + r.data.size());
+  out.push_back(static_cast<std::uint8_t>(kind));
+  out.push_back(static_cast<std::uint8_t>(r.data.size() & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(r.data.size() >> 8));
   out.insert(out.end(), r.data.begin(), r.data.end());
   return out;
 }
