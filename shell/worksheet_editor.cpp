@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "changing/delete_command.h"
 #include "editing/part_extents.h"
 #include "editing/worksheet_size.h"
 #include "hardcopy/hardcopy_command.h"
@@ -48,6 +49,7 @@ void CopySizeTables() {
 
 void RegisterWorksheetCommands() {
   Register('C', ConditionsCommand);
+  Register('D', changing::DeleteCommand);
   Register('F', view::FindCommand);
   Register('H', hardcopy::HardcopyCommand);
   Register('J', view::JumpCommand);

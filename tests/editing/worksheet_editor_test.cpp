@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "changing/delete_command.h"
 #include "host/clock.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
@@ -48,7 +49,8 @@ TEST_F(WorksheetEditorTest, TheCommandsTakeTheirLetters) {
   const struct {
     char letter;
     shell::CommandRoutine routine;
-  } expected[] = {{'C', shell::ConditionsCommand}, {'F', view::FindCommand},
+  } expected[] = {{'C', shell::ConditionsCommand}, {'D', changing::DeleteCommand},
+                  {'F', view::FindCommand},
                   {'J', view::JumpCommand},        {'Q', shell::QuitCommand},
                   {'S', shell::SetCommand},
                   {'T', view::TagCommand},         {'Z', view::ZoomCommand}};
