@@ -3,7 +3,10 @@
 // highlight mode so that drawing it again removes it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+
+#include "worksheet/hit_test.h"
 
 namespace changing {
 
@@ -13,6 +16,11 @@ struct BlockCorners {
   std::int16_t x2 = 0;  // end corner, the block's reference point
   std::int16_t y2 = 0;
 };
+
+// The corners sorted into the rectangle they span.
+inline worksheet::HitRectangle Sorted(const BlockCorners& c) {
+  return {std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2), std::max(c.y1, c.y2)};
+}
 
 // The box outline in highlight mode. Every edge is drawn once only (an edge
 // drawn twice would cancel itself); nothing when both corners are one

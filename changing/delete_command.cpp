@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "changing/block_rectangle.h"
+#include "changing/record_walk.h"
 #include "editing/worksheet_drawing.h"
 #include "ui/key_input.h"
 #include "ui/messages.h"
@@ -27,14 +28,6 @@ constexpr std::size_t kKindCount = 12;  // kinds 1 to 11 are objects
 // The state bits of a first byte (bit 7 is the purge mark's).
 constexpr std::uint8_t kStateBits = worksheet::kInBlock | worksheet::kDeleted |
                                     worksheet::kRetained | 0x80;
-
-template <typename Visit>
-void ForEachRecord(Visit visit) {
-  for (Position p = worksheet::NextObject(worksheet::kHeaderPosition); p != worksheet::List().end;
-       p = worksheet::NextObject(p)) {
-    visit(p);
-  }
-}
 
 // For each kind, the first visible object of that kind the point hits.
 std::array<std::optional<Position>, kKindCount> ObjectsAt(std::int16_t x, std::int16_t y) {
@@ -117,9 +110,7 @@ void DeleteBlock() {
   }
   SettleDeletions();
   ui::ShowWorking();
-  const worksheet::HitRectangle rectangle{
-      std::min(corners.x1, corners.x2), std::min(corners.y1, corners.y2),
-      std::max(corners.x1, corners.x2), std::max(corners.y1, corners.y2)};
+  const worksheet::HitRectangle rectangle = Sorted(corners);
   bool found = false;
   ForEachRecord([&](Position p) {
     const std::uint8_t first = worksheet::FirstByte(p);

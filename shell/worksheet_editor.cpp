@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "changing/block_command.h"
 #include "changing/delete_command.h"
 #include "editing/part_extents.h"
 #include "editing/worksheet_size.h"
@@ -48,6 +49,7 @@ void CopySizeTables() {
 }  // namespace
 
 void RegisterWorksheetCommands() {
+  Register('B', changing::BlockCommand);
   Register('C', ConditionsCommand);
   Register('D', changing::DeleteCommand);
   Register('F', view::FindCommand);

@@ -8,75 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/tresk_run.h"
-#include "tests/support/file_bytes.h"
-#include "tests/support/temporary_folder.h"
+#include "tests/e2e/saved_sheet_fixture.h"
 #include "tests/worksheet/record_builders.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using e2e_test::RunTresk;
+using DeleteE2e = e2e_test::SavedSheetTest;
+using e2e_test::Record;
 using worksheet::ObjectKind;
 using worksheet_test::JunctionData;
 using worksheet_test::LineData;
-
-struct Record {
-  ObjectKind kind;
-  std::vector<std::uint8_t> data;
-};
-
-class DeleteE2e : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fs::create_directory(folder_.path() / "Racod");
-    // An empty worksheet as the program writes it: its header record is the
-    // start of every file below.
-    const auto run = RunTresk(folder_.path(), "QUempty.sch{ENTER}A");
-    ASSERT_TRUE(run.ending.exited);
-    ASSERT_EQ(run.ending.status, 0) << run.err;
-    empty_ = testing_support::ReadFileBytes(folder_.path() / "Racod" / "EMPTY.SCH");
-    ASSERT_EQ(empty_.size(), 32u + 341u);
-  }
-
-  // A worksheet file: the empty one's header record, then `records`, with
-  // the cursor at (x, y) and zoom scale 1.
-  std::vector<std::uint8_t> Sheet(const std::vector<Record>& records, int x, int y) const {
-    std::vector<std::uint8_t> file(empty_.begin(), empty_.begin() + 32 + 338);
-    for (const Record& r : records) {
-      file.push_back(static_cast<std::uint8_t>(r.kind));
-      file.push_back(static_cast<std::uint8_t>(r.data.size() & 0xFF));
-      file.push_back(static_cast<std::uint8_t>(r.data.size() >> 8));
-      file.insert(file.end(), r.data.begin(), r.data.end());
-    }
-    file.insert(file.end(), {0x0F, 0, 0});
-    const std::uint32_t image = static_cast<std::uint32_t>(file.size() - 32);
-    for (int i = 0; i < 4; ++i) file[22 + i] = static_cast<std::uint8_t>(image >> (8 * i));
-    file[26] = static_cast<std::uint8_t>(x);
-    file[27] = static_cast<std::uint8_t>(x >> 8);
-    file[28] = static_cast<std::uint8_t>(y);
-    file[29] = static_cast<std::uint8_t>(y >> 8);
-    file[30] = 1;
-    file[31] = 0;
-    return file;
-  }
-
-  void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    testing_support::WriteFileBytes(folder_.path() / "Racod" / name, bytes);
-  }
-  std::vector<std::uint8_t> Read(const std::string& name) const {
-    return testing_support::ReadFileBytes(folder_.path() / "Racod" / name);
-  }
-  // Loads IN.SCH, then types `keys`.
-  void Run(const std::string& keys) const {
-    const auto run = RunTresk(folder_.path(), "QIin.sch{ENTER}" + keys);
-    ASSERT_TRUE(run.ending.exited);
-    EXPECT_EQ(run.ending.status, 0) << run.err;
-  }
-
-  testing_support::TemporaryFolder folder_{"racod-delete"};
-  std::vector<std::uint8_t> empty_;
-};
 
 const Record kWire{ObjectKind::kWire, LineData(100, 100, 200, 100)};
 const Record kJunction{ObjectKind::kJunction, JunctionData(200, 100)};

@@ -10,10 +10,11 @@
 namespace e2e_test {
 
 inline testing_support::ProgramRun RunTresk(const std::filesystem::path& folder,
-                                            const std::string& keys) {
+                                            const std::string& keys,
+                                            const std::string& screenshot = {}) {
   return testing_support::RunIn({RACOD_TRESK_PATH},
                                 {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=",
-                                 "WAYLAND_DISPLAY=", "RACOD_KEYS=" + keys, "RACOD_SCREENSHOT=",
+                                 "WAYLAND_DISPLAY=", "RACOD_KEYS=" + keys, "RACOD_SCREENSHOT=" + screenshot,
                                  "RACOD_NOW=2026-01-02T03:04:05"},
                                 folder, std::chrono::seconds(60));
 }

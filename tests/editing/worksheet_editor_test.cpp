@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "changing/block_command.h"
 #include "changing/delete_command.h"
 #include "host/clock.h"
 #include "shell/command_loop.h"
@@ -49,7 +50,7 @@ TEST_F(WorksheetEditorTest, TheCommandsTakeTheirLetters) {
   const struct {
     char letter;
     shell::CommandRoutine routine;
-  } expected[] = {{'C', shell::ConditionsCommand}, {'D', changing::DeleteCommand},
+  } expected[] = {{'B', changing::BlockCommand},     {'C', shell::ConditionsCommand}, {'D', changing::DeleteCommand},
                   {'F', view::FindCommand},
                   {'J', view::JumpCommand},        {'Q', shell::QuitCommand},
                   {'S', shell::SetCommand},
