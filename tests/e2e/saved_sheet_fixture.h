@@ -25,6 +25,31 @@ struct Record {
   std::vector<std::uint8_t> data;
 };
 
+// A worksheet file: the header record of `empty` (a file of an empty
+// worksheet as the program writes it), then `records`, with the cursor at
+// (x, y) and zoom scale 1.
+inline std::vector<std::uint8_t> WorksheetFile(const std::vector<std::uint8_t>& empty,
+                                               const std::vector<Record>& records, int x, int y) {
+  std::vector<std::uint8_t> file(empty.begin(), empty.begin() + 32 + 338);
+  for (const Record& r : records) {
+    file.push_back(static_cast<std::uint8_t>(r.kind));
+    file.push_back(static_cast<std::uint8_t>(r.data.size() & 0xFF));
+    file.push_back(static_cast<std::uint8_t>(r.data.size() >> 8));
+    file.insert(file.end(), r.data.begin(), r.data.end());
+  }
+  file.insert(file.end(), {0x0F, 0, 0});
+  const std::uint32_t image = static_cast<std::uint32_t>(file.size() - 32);
+  for (int i = 0; i < 4; ++i) file[22 + i] = static_cast<std::uint8_t>(image >> (8 * i));
+  file[26] = static_cast<std::uint8_t>(x);
+  file[27] = static_cast<std::uint8_t>(x >> 8);
+  file[28] = static_cast<std::uint8_t>(y);
+  file[29] = static_cast<std::uint8_t>(y >> 8);
+  file[30] = 1;
+  file[31] = 0;
+  return file;
+}
+
+
 class SavedSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,23 +66,7 @@ class SavedSheetTest : public ::testing::Test {
   // A worksheet file: the empty one's header record, then `records`, with
   // the cursor at (x, y) and zoom scale 1.
   std::vector<std::uint8_t> Sheet(const std::vector<Record>& records, int x, int y) const {
-    std::vector<std::uint8_t> file(empty_.begin(), empty_.begin() + 32 + 338);
-    for (const Record& r : records) {
-      file.push_back(static_cast<std::uint8_t>(r.kind));
-      file.push_back(static_cast<std::uint8_t>(r.data.size() & 0xFF));
-      file.push_back(static_cast<std::uint8_t>(r.data.size() >> 8));
-      file.insert(file.end(), r.data.begin(), r.data.end());
-    }
-    file.insert(file.end(), {0x0F, 0, 0});
-    const std::uint32_t image = static_cast<std::uint32_t>(file.size() - 32);
-    for (int i = 0; i < 4; ++i) file[22 + i] = static_cast<std::uint8_t>(image >> (8 * i));
-    file[26] = static_cast<std::uint8_t>(x);
-    file[27] = static_cast<std::uint8_t>(x >> 8);
-    file[28] = static_cast<std::uint8_t>(y);
-    file[29] = static_cast<std::uint8_t>(y >> 8);
-    file[30] = 1;
-    file[31] = 0;
-    return file;
+    return WorksheetFile(empty_, records, x, y);
   }
 
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
