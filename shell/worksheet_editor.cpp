@@ -4,6 +4,7 @@
 
 #include "changing/block_command.h"
 #include "changing/delete_command.h"
+#include "changing/edit_command.h"
 #include "editing/part_extents.h"
 #include "editing/worksheet_size.h"
 #include "hardcopy/hardcopy_command.h"
@@ -52,6 +53,7 @@ void RegisterWorksheetCommands() {
   Register('B', changing::BlockCommand);
   Register('C', ConditionsCommand);
   Register('D', changing::DeleteCommand);
+  Register('E', changing::EditCommand);
   Register('F', view::FindCommand);
   Register('H', hardcopy::HardcopyCommand);
   Register('J', view::JumpCommand);

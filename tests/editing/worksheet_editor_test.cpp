@@ -6,6 +6,7 @@
 
 #include "changing/block_command.h"
 #include "changing/delete_command.h"
+#include "changing/edit_command.h"
 #include "host/clock.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
@@ -51,7 +52,7 @@ TEST_F(WorksheetEditorTest, TheCommandsTakeTheirLetters) {
     char letter;
     shell::CommandRoutine routine;
   } expected[] = {{'B', changing::BlockCommand},     {'C', shell::ConditionsCommand}, {'D', changing::DeleteCommand},
-                  {'F', view::FindCommand},
+                  {'E', changing::EditCommand},     {'F', view::FindCommand},
                   {'J', view::JumpCommand},        {'Q', shell::QuitCommand},
                   {'S', shell::SetCommand},
                   {'T', view::TagCommand},         {'Z', view::ZoomCommand}};
