@@ -10,6 +10,7 @@
 #include "bytes/little_endian.h"
 #include "changing/record_walk.h"
 #include "editing/object_edits.h"
+#include "editing/part_symbol.h"
 #include "editing/title_block.h"
 #include "editing/worksheet_drawing.h"
 #include "editing/worksheet_size.h"
@@ -70,13 +71,20 @@ Position StoreTextRecord(Position p, const TextRecord& r) {
 
 // The text edited on the prompt line from its current value; nothing when
 // the answer is empty.
-std::optional<std::string> AskName(std::string_view prompt, const std::string& current) {
+// The text edited on the prompt line from its current value (at most 125
+// characters are offered).
+ui::TextBuffer EditedText(std::string_view prompt, const std::string& current) {
   ui::TextBuffer buffer;
   const std::size_t n = std::min<std::size_t>(current.size(), 125);
   buffer.bytes[0] = static_cast<std::uint8_t>(n);
   std::copy_n(current.begin(), n, buffer.bytes.begin() + 1);
   ui::EditText(prompt, buffer);
   ui::ClearPrompt();
+  return buffer;
+}
+
+std::optional<std::string> AskName(std::string_view prompt, const std::string& current) {
+  const ui::TextBuffer buffer = EditedText(prompt, current);
   if (buffer.Length() == 0) return std::nullopt;
   return std::string(buffer.Text());
 }
@@ -115,7 +123,173 @@ std::string_view TypeName(std::uint16_t shape) {
 constexpr std::uint8_t kPowerTypeBits = 0x03;
 constexpr std::uint8_t kPowerSideBits = 0x0C;
 
+// --- part ------------------------------------------------------------------
+
+namespace part = worksheet::part;
+
+// The texts of a part as its editor changes them.
+struct PartText {
+  std::string text;
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+};
+struct PartCopy {
+  PartText reference;
+  PartText value;
+  std::array<PartText, part::kFieldCount> fields;
+  char device_letter = 0;  // removed from the reference while editing, 0 for none
+};
+
+PartCopy CopyOfPart(Position p, std::uint8_t parts_per_package) {
+  const std::span<const std::uint8_t> data = worksheet::RecordData(p);
+  const editing::PartTexts texts = editing::TextsOfPart(data);
+  PartCopy copy;
+  copy.reference = {std::string(texts.reference), bytes::ReadSignedWord(data, part::kReferenceDx),
+                    bytes::ReadSignedWord(data, part::kReferenceDy)};
+  copy.value = {std::string(texts.value), bytes::ReadSignedWord(data, part::kValueDx),
+                bytes::ReadSignedWord(data, part::kValueDy)};
+  if (parts_per_package > 1 && !copy.reference.text.empty()) {
+    copy.device_letter = copy.reference.text.back();
+    copy.reference.text.pop_back();
+  }
+  for (std::size_t i = 0; i < part::kFieldCount; ++i) {
+    if (!texts.fields_present) break;
+    copy.fields[i] = {std::string(texts.fields[i]), texts.field_dx[i], texts.field_dy[i]};
+  }
+  return copy;
+}
+
+void PushCounted(std::vector<std::uint8_t>& data, const std::string& text) {
+  const std::size_t n = std::min<std::size_t>(text.size(), 255);
+  data.push_back(static_cast<std::uint8_t>(n));
+  data.insert(data.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void PushWord(std::vector<std::uint8_t>& data, std::int16_t value) {
+  data.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  data.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+// The record made again from the copy: the first 24 bytes kept, the
+// reference (with its device letter) and the value, and the 8 fields when
+// any of them holds a text, which bit 14 then tells. It moves to the end of
+// the list and is drawn; the new position.
+Position RebuildPart(Position p, const PartCopy& copy) {
+  const std::span<const std::uint8_t> old = worksheet::RecordData(p);
+  std::vector<std::uint8_t> data(old.begin(), old.begin() + part::kReference);
+  bool fields = false;
+  for (const PartText& f : copy.fields) fields = fields || !f.text.empty();
+  std::uint16_t flags = bytes::ReadWord(data, part::kPlacementFlags);
+  flags = fields ? (flags | part::kFieldsPresent) : (flags & ~part::kFieldsPresent);
+  bytes::WriteWord(data, part::kPlacementFlags, flags);
+  bytes::WriteSignedWord(data, part::kReferenceDx, copy.reference.dx);
+  bytes::WriteSignedWord(data, part::kReferenceDy, copy.reference.dy);
+  bytes::WriteSignedWord(data, part::kValueDx, copy.value.dx);
+  bytes::WriteSignedWord(data, part::kValueDy, copy.value.dy);
+  std::string reference = copy.reference.text;
+  if (copy.device_letter != 0) reference.push_back(copy.device_letter);
+  PushCounted(data, reference);
+  PushCounted(data, copy.value.text);
+  if (fields) {
+    for (const PartText& f : copy.fields) {
+      PushWord(data, f.dx);
+      PushWord(data, f.dy);
+      PushCounted(data, f.text);
+    }
+  }
+  p = editing::ResizeObjectOrAbandon(p, static_cast<std::uint16_t>(data.size()));
+  std::copy(data.begin(), data.end(), worksheet::RecordData(p).begin());
+  worksheet::ListState& list = worksheet::ListFlags();
+  list.WorksheetModified = true;
+  list.LastPlacedObject.reset();
+  editing::DrawObject(p);
+  view::ShowCursorAtPosition();
+  return p;
+}
+
+void ErasePart(Position p) { editing::EraseObject(worksheet::FirstByte(p), worksheet::RecordData(p)); }
+
+// Name and Visible of one text of a part; true when the text or its
+// visibility changed (the part is erased then, for the rebuild to draw).
+bool EditPartText(Position p, std::string_view title, PartText& text, std::uint16_t hidden_bit) {
+  bool changed = false;
+  for (;;) {
+    const std::uint16_t item =
+        hidden_bit != 0 ? ui::PopupList({"Name", "Visible"}, ui::LetterSelect::kOn, title)
+                        : ui::PopupList({"Name"}, ui::LetterSelect::kOn, title);
+    if (item == 0) return changed;
+    if (item == 1) {
+      const ui::TextBuffer buffer = EditedText(std::string(title) + "?", text.text);
+      if (buffer.Escaped()) continue;
+      if (!changed) ErasePart(p);
+      text.text = std::string(buffer.Text());
+      changed = true;
+      continue;
+    }
+    const std::uint8_t answer = ui::AskYes("Field Is Visible?");
+    if (answer == ui::kAnswerEsc) continue;
+    const std::span<std::uint8_t> data = worksheet::RecordData(p);
+    const std::uint16_t flags = bytes::ReadWord(data, part::kPlacementFlags);
+    const std::uint16_t wanted = answer == 1 ? (flags & ~hidden_bit) : (flags | hidden_bit);
+    if (wanted == flags) continue;
+    if (!changed) ErasePart(p);
+    bytes::WriteWord(data, part::kPlacementFlags, wanted);
+    changed = true;
+  }
+}
+
+std::string PaddedLabel(const std::string& label) {
+  std::string padded = label;
+  if (padded.size() < 12) padded.resize(12, ' ');
+  return padded;
+}
+
 }  // namespace
+
+std::array<std::string, 8>& PartFieldLabels() {
+  static std::array<std::string, 8> labels;
+  return labels;
+}
+
+bool EditPart(Position p) {
+  const std::optional<editing::PartSymbol> symbol = editing::SymbolOfPart(worksheet::RecordData(p));
+  const std::uint8_t k = symbol ? partlib::PartsPerPackage(symbol->Flags()) : 1;
+  bool changed = false;
+  for (;;) {
+    std::vector<std::string> labels = {"Reference", "Part Value"};
+    for (const std::string& label : PartFieldLabels()) labels.push_back(PaddedLabel(label));
+    if (k > 1) labels.emplace_back("Which Device");
+    const std::vector<std::string_view> items(labels.begin(), labels.end());
+    const std::uint16_t item = ui::PopupList(items, ui::LetterSelect::kOn, "Edit part");
+    if (item == 0) return changed;
+    PartCopy copy = CopyOfPart(p, k);
+    bool rebuild = false;
+    if (item == 1) {
+      rebuild = EditPartText(p, "Reference", copy.reference, part::kReferenceHidden);
+    } else if (item == 2) {
+      rebuild = EditPartText(p, "Value", copy.value, part::kValueHidden);
+    } else if (item <= 2 + part::kFieldCount) {
+      const std::size_t field = item - 3u;
+      rebuild = EditPartText(p, PartFieldLabels()[field], copy.fields[field], 0);
+    } else {
+      std::vector<std::string> numbers;
+      for (std::uint8_t d = 1; d <= k; ++d) numbers.push_back(std::to_string(d));
+      const std::vector<std::string_view> devices(numbers.begin(), numbers.end());
+      const std::uint16_t d = ui::PopupList(devices, ui::LetterSelect::kOn, "Which device from package?");
+      if (d == 0) continue;
+      ErasePart(p);
+      const std::span<std::uint8_t> data = worksheet::RecordData(p);
+      const std::uint16_t flags = bytes::ReadWord(data, part::kPlacementFlags);
+      bytes::WriteWord(data, part::kPlacementFlags,
+                       static_cast<std::uint16_t>((flags & ~part::kDeviceMask) | d));
+      copy.device_letter = static_cast<char>('A' + d - 1);
+      rebuild = true;
+    }
+    if (!rebuild) continue;
+    p = RebuildPart(p, copy);
+    changed = true;
+  }
+}
 
 std::uint16_t PortBodyLength(std::size_t n) {
   if (n <= 3) return 30;
@@ -251,6 +425,7 @@ void EditCommand() {
       const std::uint8_t first = worksheet::FirstByte(p);
       if (!worksheet::IsVisible(first)) return;
       switch (static_cast<ObjectKind>(worksheet::KindOf(first))) {
+        case ObjectKind::kPart:
         case ObjectKind::kModulePort:
         case ObjectKind::kLabel:
         case ObjectKind::kText:
@@ -268,6 +443,9 @@ void EditCommand() {
     }
     const Position p = editing::PrepareForEditOrAbandon(*found);
     switch (static_cast<ObjectKind>(worksheet::KindOf(worksheet::FirstByte(p)))) {
+      case ObjectKind::kPart:
+        changed = EditPart(p) || changed;
+        break;
       case ObjectKind::kModulePort:
         changed = EditPort(p) || changed;
         break;

@@ -1,6 +1,8 @@
 #include "shell/worksheet_editor.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "changing/block_command.h"
 #include "changing/delete_command.h"
@@ -74,6 +76,10 @@ void StartWorksheetEditor() {
 
   InstallServices(std::make_unique<TreskServices>());
   RegisterWorksheetCommands();
+  for (std::size_t i = 0; i < changing::PartFieldLabels().size(); ++i) {
+    const auto& name = shell.config.FieldNames[i];
+    changing::PartFieldLabels()[i] = std::string(name.data(), strnlen(name.data(), name.size()));
+  }
   editing::UseLibraryPartExtents();
 
   const auto& home = shell.LibraryDirectory;

@@ -279,7 +279,8 @@ void FillRealisticList(int max_x, int max_y) {
   }
 }
 
-void RedrawTwentyThousandObjects(benchmark::State& state) {
+// The E-size worksheet of FillRealisticList, with the drawing library.
+void MakeRealisticWorksheet() {
   Boot();
   // The list grows only in place: it is made again after the library's
   // blocks, so that it can grow to the end of memory.
@@ -288,6 +289,10 @@ void RedrawTwentyThousandObjects(benchmark::State& state) {
   editing::NewWorksheet();
   editing::SelectWorksheetSize('E', true);
   FillRealisticList(4300, 3300);
+}
+
+void RedrawTwentyThousandObjects(benchmark::State& state) {
+  MakeRealisticWorksheet();
   view::Options().GridReferences = false;
   view::Options().VisibleGridDots = false;
   view::View().Scale = static_cast<std::uint16_t>(state.range(0));
@@ -336,12 +341,7 @@ BENCHMARK(RedrawTwentyThousandObjects)
     ->Unit(benchmark::kMillisecond);
 
 void DragStepOfABlock(benchmark::State& state) {
-  Boot();
-  worksheet::ReleaseObjectList();
-  if (partlib::Libraries().count == 0) drawing_test::LoadDrawingLibrary();
-  editing::NewWorksheet();
-  editing::SelectWorksheetSize('E', true);
-  FillRealisticList(4300, 3300);
+  MakeRealisticWorksheet();
   view::View().Scale = static_cast<std::uint16_t>(state.range(0));
   view::View().CursorX = 2150;
   view::View().CursorY = 1650;
