@@ -238,6 +238,46 @@ bool EditPartText(Position p, std::string_view title, PartText& text, std::uint1
   }
 }
 
+// Orientation keys until Esc: each change erases the part, puts the
+// reference and value back at their default places and draws it again.
+bool EditOrientation(Position p, bool has_convert) {
+  const std::string_view menu = has_convert
+                                    ? "Rotate Convert Normal Up Over Down Mirror Zoom escape"
+                                    : "Rotate Normal Up Over Down Mirror Zoom escape";
+  bool changed = false;
+  ui::ShowPrompt(menu);
+  for (;;) {
+    ui::KeyCode key = ui::GetKey();
+    if (key == ui::kKeyEnter) key = ui::SubCommandMenu(menu);
+    if (key == ui::kKeyEsc) break;
+    if (key == 0) continue;
+    if (key == 'Z') {
+      ui::CommandKeys(key, menu);
+      continue;
+    }
+    const std::optional<std::uint16_t> flags =
+        key < 0x80 ? OrientedFlags(bytes::ReadWord(worksheet::RecordData(p), part::kPlacementFlags),
+                                   static_cast<char>(key), has_convert)
+                   : std::nullopt;
+    if (!flags) {
+      ui::ErrorBell(ui::BellPause::kNone);
+      continue;
+    }
+    ErasePart(p);
+    const std::span<std::uint8_t> data = worksheet::RecordData(p);
+    for (const std::size_t at : {part::kReferenceDx, part::kReferenceDy, part::kValueDx, part::kValueDy}) {
+      bytes::WriteWord(data, at, 0);
+    }
+    bytes::WriteWord(data, part::kPlacementFlags, *flags);
+    worksheet::ListFlags().WorksheetModified = true;
+    editing::DrawObject(p);
+    view::ShowCursorAtPosition();
+    changed = true;
+  }
+  ui::ClearPrompt();
+  return changed;
+}
+
 std::string PaddedLabel(const std::string& label) {
   std::string padded = label;
   if (padded.size() < 12) padded.resize(12, ' ');
@@ -245,6 +285,49 @@ std::string PaddedLabel(const std::string& label) {
 }
 
 }  // namespace
+
+std::optional<std::uint16_t> OrientedFlags(std::uint16_t flags, char key, bool has_convert) {
+  constexpr std::uint16_t kRotationBits = 3u << part::kRotationShift;
+  unsigned rotation = (flags & kRotationBits) >> part::kRotationShift;
+  bool mirrored = (flags & part::kMirrored) != 0;
+  bool convert = (flags & part::kConvertShown) != 0;
+  switch (key) {
+    case 'N':
+      rotation = 0;
+      mirrored = false;
+      convert = false;
+      break;
+    case 'C':
+      if (!has_convert) return std::nullopt;
+      convert = true;
+      break;
+    case 'U':
+      rotation = 1;
+      break;
+    case 'O':
+      rotation = 2;
+      break;
+    case 'D':
+      rotation = 3;
+      break;
+    case 'R':
+      rotation = mirrored ? (rotation + 3) % 4 : (rotation + 1) % 4;
+      break;
+    case 'M':
+      if (!mirrored) {
+        if (rotation % 2 == 1) rotation = (rotation + 2) % 4;
+        mirrored = true;
+      }
+      break;
+    default:
+      return std::nullopt;
+  }
+  std::uint16_t result = flags & static_cast<std::uint16_t>(~(kRotationBits | part::kMirrored | part::kConvertShown));
+  result |= static_cast<std::uint16_t>(rotation << part::kRotationShift);
+  if (mirrored) result |= part::kMirrored;
+  if (convert) result |= part::kConvertShown;
+  return result;
+}
 
 std::array<std::string, 8>& PartFieldLabels() {
   static std::array<std::string, 8> labels;
@@ -258,6 +341,7 @@ bool EditPart(Position p) {
   for (;;) {
     std::vector<std::string> labels = {"Reference", "Part Value"};
     for (const std::string& label : PartFieldLabels()) labels.push_back(PaddedLabel(label));
+    labels.emplace_back("Orientation");
     if (k > 1) labels.emplace_back("Which Device");
     const std::vector<std::string_view> items(labels.begin(), labels.end());
     const std::uint16_t item = ui::PopupList(items, ui::LetterSelect::kOn, "Edit part");
@@ -271,6 +355,10 @@ bool EditPart(Position p) {
     } else if (item <= 2 + part::kFieldCount) {
       const std::size_t field = item - 3u;
       rebuild = EditPartText(p, PartFieldLabels()[field], copy.fields[field], 0);
+    } else if (item == 3 + part::kFieldCount) {
+      const bool has_convert = symbol && partlib::HasConvert(symbol->Flags());
+      changed = EditOrientation(p, has_convert) || changed;
+      continue;
     } else {
       std::vector<std::string> numbers;
       for (std::uint8_t d = 1; d <= k; ++d) numbers.push_back(std::to_string(d));

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ bool InTitleBlock(std::int32_t x, std::int32_t y);
 // The labels of the eight part fields as the installation names them (the
 // program sets them at start-up).
 std::array<std::string, 8>& PartFieldLabels();
+
+// A part's PlacementFlags after an orientation key (N, C, U, O, D, R, M) as
+// placing a part uses them; nothing for any other key, and for C when the
+// part has no convert body.
+std::optional<std::uint16_t> OrientedFlags(std::uint16_t flags, char key, bool has_convert);
 
 // The editors of single objects; true when something changed.
 bool EditPart(worksheet::Position position);

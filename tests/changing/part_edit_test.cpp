@@ -4,6 +4,8 @@
 // come and go with bit 14.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,58 @@ TEST_F(PartEdit, VisibleNoHidesTheValue) {
   const worksheet::Position edited = Edit(p, "PV{D}{ENTER}{ESC}{ESC}");
   EXPECT_NE(Flags(edited) & part::kValueHidden, 0);
   EXPECT_EQ(Flags(edited) & part::kReferenceHidden, 0);
+}
+
+TEST_F(PartEdit, OrientationPutsReferenceAndValueBackAtTheirDefaultPlaces) {
+  drawing_test::PartRecord record;
+  record.x = 100;
+  record.y = 100;
+  record.reference = "U5A";
+  record.value = "7400";
+  record.reference_dx = 12;
+  record.reference_dy = -7;
+  record.value_dx = 3;
+  record.value_dy = 9;
+  const worksheet::Position p = Add(ObjectKind::kPart, drawing_test::PartData("GATE4", record));
+  // Orientation, Up, then X (no orientation key: the bell), Esc, Esc.
+  const std::uint64_t bells = Bells();
+  const worksheet::Position edited = Edit(p, "OUX{ESC}{ESC}");
+  EXPECT_EQ(Bells(), bells + 1);
+  const std::span<const std::uint8_t> data = worksheet::RecordData(edited);
+  EXPECT_EQ(Flags(edited), 1u | (1u << part::kRotationShift));
+  for (const std::size_t at : {part::kReferenceDx, part::kReferenceDy, part::kValueDx, part::kValueDy}) {
+    EXPECT_EQ(bytes::ReadWord(data, at), 0) << at;
+  }
+}
+
+TEST(OrientedFlags, TheKeysOfPlacing) {
+  constexpr std::uint16_t kMirror = part::kMirrored, kConvert = part::kConvertShown;
+  const auto rot = [](unsigned r) { return static_cast<std::uint16_t>(r << part::kRotationShift); };
+  const struct {
+    std::uint16_t flags;
+    char key;
+    bool has_convert;
+    std::optional<std::uint16_t> expected;
+  } cases[] = {
+      {static_cast<std::uint16_t>(2 | rot(3) | kMirror | kConvert), 'N', true, 2},  // device kept
+      {rot(1), 'C', true, static_cast<std::uint16_t>(rot(1) | kConvert)},
+      {rot(1), 'C', false, std::nullopt},
+      {kMirror, 'U', false, static_cast<std::uint16_t>(rot(1) | kMirror)},
+      {rot(1), 'O', false, rot(2)},
+      {rot(1), 'D', false, rot(3)},
+      {rot(3), 'R', false, rot(0)},                                         // + 1 modulo 4
+      {static_cast<std::uint16_t>(rot(0) | kMirror), 'R', false,
+       static_cast<std::uint16_t>(rot(3) | kMirror)},                      // mirrored: - 1
+      {rot(1), 'M', false, static_cast<std::uint16_t>(rot(3) | kMirror)},  // odd: + 2 first
+      {rot(2), 'M', false, static_cast<std::uint16_t>(rot(2) | kMirror)},
+      {static_cast<std::uint16_t>(rot(2) | kMirror), 'M', false,
+       static_cast<std::uint16_t>(rot(2) | kMirror)},                      // only N unmirrors
+      {0, 'X', true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.key) + " on " + std::to_string(c.flags));
+    EXPECT_EQ(changing::OrientedFlags(c.flags, c.key, c.has_convert), c.expected);
+  }
 }
 
 }  // namespace
