@@ -10,6 +10,7 @@
 #include "bytes/little_endian.h"
 #include "changing/record_walk.h"
 #include "editing/object_edits.h"
+#include "editing/part_drawing.h"
 #include "editing/part_symbol.h"
 #include "editing/title_block.h"
 #include "editing/worksheet_drawing.h"
@@ -159,6 +160,23 @@ PartCopy CopyOfPart(Position p, std::uint8_t parts_per_package) {
   return copy;
 }
 
+// Where field i's offsets lie in a part record that holds its fields.
+std::optional<std::size_t> FieldOffsetAt(Position p, std::size_t field) {
+  const std::span<const std::uint8_t> data = worksheet::RecordData(p);
+  if ((bytes::ReadWord(data, part::kPlacementFlags) & part::kFieldsPresent) == 0) return std::nullopt;
+  const worksheet::CountedText reference = worksheet::CountedTextAt(data, part::kReference);
+  if (!reference.present) return std::nullopt;
+  const worksheet::CountedText value = worksheet::CountedTextAt(data, reference.next);
+  if (!value.present) return std::nullopt;
+  std::size_t at = value.next;
+  for (std::size_t i = 0; i < field; ++i) {
+    const worksheet::CountedText text = worksheet::CountedTextAt(data, at + 4);
+    if (!text.present) return std::nullopt;
+    at = text.next;
+  }
+  return at;
+}
+
 void PushCounted(std::vector<std::uint8_t>& data, const std::string& text) {
   const std::size_t n = std::min<std::size_t>(text.size(), 255);
   data.push_back(static_cast<std::uint8_t>(n));
@@ -211,18 +229,89 @@ void ErasePart(Position p) { editing::EraseObject(worksheet::FirstByte(p), works
 
 // Name and Visible of one text of a part; true when the text or its
 // visibility changed (the part is erased then, for the rebuild to draw).
-bool EditPartText(Position p, std::string_view title, PartText& text, std::uint16_t hidden_bit) {
+void StoreOffset(Position p, std::optional<std::size_t> at, const PartText& text) {
+  if (!at) return;
+  const std::span<std::uint8_t> data = worksheet::RecordData(p);
+  if (*at + 4 > data.size()) return;
+  bytes::WriteSignedWord(data, *at, text.dx);
+  bytes::WriteSignedWord(data, *at + 2, text.dy);
+}
+
+// Location: the cursor, hidden and in steps of one unit, starts at the
+// part's corner, and every move shifts the text by as much, its box shown
+// inverted. P keeps the new place, Esc the old one. The part is then erased
+// as it was drawn before, for the rebuild to draw it anew.
+void MoveText(Position p, PartText& text, std::optional<std::size_t> at) {
+  view::Viewport& v = view::View();
+  const std::uint16_t step = v.CursorStep;
+  const std::int16_t cursor_x = v.CursorX, cursor_y = v.CursorY;
+  const bool shown = v.CursorShown;
+  const std::span<const std::uint8_t> data = worksheet::RecordData(p);
+  const std::vector<std::uint8_t> before(data.begin(), data.end());
+  const PartText old = text;
+  v.CursorStep = 1;
+  v.CursorX = bytes::ReadSignedWord(data, part::kX);
+  v.CursorY = bytes::ReadSignedWord(data, part::kY);
+  v.CursorShown = false;
+  view::CursorOff();
+  constexpr std::string_view kMenu = "Place Find Jump Zoom escape";
+  ui::ShowPrompt(kMenu);
+  editing::HighlightPartFields(worksheet::RecordData(p));
+  for (;;) {
+    ui::KeyCode key = ui::GetKey();
+    if (key == ui::kKeyEnter) key = ui::SubCommandMenu(kMenu);
+    const std::int16_t x = v.CursorX, y = v.CursorY;
+    const ui::CommandKeyResult result = ui::CommandKeys(key, kMenu);
+    if (result.handled) {
+      if (v.CursorX == x && v.CursorY == y) continue;
+      if (!result.redrawn) editing::HighlightPartFields(worksheet::RecordData(p));
+      text.dx = static_cast<std::int16_t>(text.dx + v.CursorX - x);
+      text.dy = static_cast<std::int16_t>(text.dy + v.CursorY - y);
+      StoreOffset(p, at, text);
+      editing::HighlightPartFields(worksheet::RecordData(p));
+      continue;
+    }
+    if (key == 'P' || key == ui::kKeyEsc) {
+      editing::HighlightPartFields(worksheet::RecordData(p));
+      if (key == ui::kKeyEsc) text = old;
+      break;
+    }
+    if (key != 0) ui::ErrorBell(ui::BellPause::kNone);
+  }
+  editing::EraseObject(worksheet::FirstByte(p), before);
+  StoreOffset(p, at, text);
+  ui::ClearPrompt();
+  v.CursorStep = step;
+  v.CursorX = cursor_x;
+  v.CursorY = cursor_y;
+  v.CursorShown = shown;
+  view::ShowCursorAtPosition();
+}
+
+// Name, Location and Visible of one text of a part, whose offsets lie at
+// `at` in the record (nothing for fields the record does not hold yet);
+// true when the text, its place or its visibility changed (the part is
+// erased then, for the rebuild to draw).
+bool EditPartText(Position p, std::string_view title, PartText& text, std::optional<std::size_t> at,
+                  std::uint16_t hidden_bit) {
   bool changed = false;
   for (;;) {
     const std::uint16_t item =
-        hidden_bit != 0 ? ui::PopupList({"Name", "Visible"}, ui::LetterSelect::kOn, title)
-                        : ui::PopupList({"Name"}, ui::LetterSelect::kOn, title);
+        hidden_bit != 0
+            ? ui::PopupList({"Name", "Location", "Visible"}, ui::LetterSelect::kOn, title)
+            : ui::PopupList({"Name", "Location"}, ui::LetterSelect::kOn, title);
     if (item == 0) return changed;
     if (item == 1) {
       const ui::TextBuffer buffer = EditedText(std::string(title) + "?", text.text);
       if (buffer.Escaped()) continue;
       if (!changed) ErasePart(p);
       text.text = std::string(buffer.Text());
+      changed = true;
+      continue;
+    }
+    if (item == 2) {
+      if (changed) editing::DrawObject(p);  // erased by an earlier change: shown again to move
+      MoveText(p, text, at);
       changed = true;
       continue;
     }
@@ -349,12 +438,12 @@ bool EditPart(Position p) {
     PartCopy copy = CopyOfPart(p, k);
     bool rebuild = false;
     if (item == 1) {
-      rebuild = EditPartText(p, "Reference", copy.reference, part::kReferenceHidden);
+      rebuild = EditPartText(p, "Reference", copy.reference, part::kReferenceDx, part::kReferenceHidden);
     } else if (item == 2) {
-      rebuild = EditPartText(p, "Value", copy.value, part::kValueHidden);
+      rebuild = EditPartText(p, "Value", copy.value, part::kValueDx, part::kValueHidden);
     } else if (item <= 2 + part::kFieldCount) {
       const std::size_t field = item - 3u;
-      rebuild = EditPartText(p, PartFieldLabels()[field], copy.fields[field], 0);
+      rebuild = EditPartText(p, PartFieldLabels()[field], copy.fields[field], FieldOffsetAt(p, field), 0);
     } else if (item == 3 + part::kFieldCount) {
       const bool has_convert = symbol && partlib::HasConvert(symbol->Flags());
       changed = EditOrientation(p, has_convert) || changed;

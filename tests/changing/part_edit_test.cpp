@@ -4,6 +4,7 @@
 // come and go with bit 14.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 #include "tests/editing/support/drawing_parts.h"
 #include "tests/worksheet/record_builders.h"
 #include "tests/worksheet/support/stage.h"
+#include "view/viewport.h"
 #include "worksheet/object_list.h"
 #include "worksheet/object_records.h"
 
@@ -32,14 +34,20 @@ class PartEdit : public StageTest {
     for (std::size_t i = 0; i < 8; ++i) changing::PartFieldLabels()[i] = "Field" + std::to_string(i + 1);
   }
 
-  // GATE4 at (100, 100) as device `device` with the reference given.
-  worksheet::Position AddGate(std::uint16_t device, const std::string& reference) {
+  // GATE4 at (100, 100) as device `device` with the reference given and
+  // value "7400", the texts' offsets as given.
+  worksheet::Position AddGate(std::uint16_t device, const std::string& reference,
+                              std::array<std::int16_t, 4> offsets = {}) {
     drawing_test::PartRecord record;
     record.x = 100;
     record.y = 100;
     record.placement = device;
     record.reference = reference;
     record.value = "7400";
+    record.reference_dx = offsets[0];
+    record.reference_dy = offsets[1];
+    record.value_dx = offsets[2];
+    record.value_dy = offsets[3];
     return Add(ObjectKind::kPart, drawing_test::PartData("GATE4", record));
   }
 
@@ -107,16 +115,7 @@ TEST_F(PartEdit, VisibleNoHidesTheValue) {
 }
 
 TEST_F(PartEdit, OrientationPutsReferenceAndValueBackAtTheirDefaultPlaces) {
-  drawing_test::PartRecord record;
-  record.x = 100;
-  record.y = 100;
-  record.reference = "U5A";
-  record.value = "7400";
-  record.reference_dx = 12;
-  record.reference_dy = -7;
-  record.value_dx = 3;
-  record.value_dy = 9;
-  const worksheet::Position p = Add(ObjectKind::kPart, drawing_test::PartData("GATE4", record));
+  const worksheet::Position p = AddGate(1, "U5A", {12, -7, 3, 9});
   // Orientation, Up, then X (no orientation key: the bell), Esc, Esc.
   const std::uint64_t bells = Bells();
   const worksheet::Position edited = Edit(p, "OUX{ESC}{ESC}");
@@ -125,6 +124,30 @@ TEST_F(PartEdit, OrientationPutsReferenceAndValueBackAtTheirDefaultPlaces) {
   EXPECT_EQ(Flags(edited), 1u | (1u << part::kRotationShift));
   for (const std::size_t at : {part::kReferenceDx, part::kReferenceDy, part::kValueDx, part::kValueDy}) {
     EXPECT_EQ(bytes::ReadWord(data, at), 0) << at;
+  }
+}
+
+TEST_F(PartEdit, LocationMovesTheValueByUnitsAndEscapeLeavesItWhereItWas) {
+  const struct {
+    const char* keys;
+    std::int16_t dx, dy;
+  } cases[] = {
+      {"PL{R}{R}{D}P{ESC}{ESC}", 3 + 2, 9 + 1},  // one unit a step, kept with P
+      {"PL{R}{R}{D}{ESC}{ESC}{ESC}", 3, 9},      // Escape: the old place
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    worksheet::ResetObjectList();
+    const worksheet::Position p = AddGate(1, "U5A", {0, 0, 3, 9});
+    const std::int16_t x = view::View().CursorX, y = view::View().CursorY;
+    const worksheet::Position edited = Edit(p, c.keys);
+    const std::span<const std::uint8_t> data = worksheet::RecordData(edited);
+    EXPECT_EQ(bytes::ReadSignedWord(data, part::kValueDx), c.dx);
+    EXPECT_EQ(bytes::ReadSignedWord(data, part::kValueDy), c.dy);
+    // The cursor and its step are as they were.
+    EXPECT_EQ(view::View().CursorX, x);
+    EXPECT_EQ(view::View().CursorY, y);
+    EXPECT_EQ(view::View().CursorStep, 10);
   }
 }
 
