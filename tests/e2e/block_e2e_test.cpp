@@ -95,6 +95,13 @@ TEST_F(BlockResult, FixupDragAllTakesBothEndsToTheDropPoint) {
          {Wire(120, 100, 50, 100), Wire(120, 100, 100, 150), Wire(120, 100, 100, 100)}, 120, 100);
 }
 
+TEST_F(BlockResult, FixupPickOneTakesOnlyTheChosenEnd) {
+  Write("IN.SCH", Sheet({Wire(50, 100, 100, 100), Wire(100, 100, 100, 150)}, 100, 100));
+  // Pick, "Pick one", Next, This: the second wire only.
+  Expect("BFP{D}{ENTER}NT{R}{R}E{ESC}",
+         {Wire(50, 100, 100, 100), Wire(120, 100, 100, 150), Wire(120, 100, 100, 100)}, 120, 100);
+}
+
 TEST_F(BlockResult, FixupDropLeavesASegmentAndGoesOnFromTheCursor) {
   Write("IN.SCH", Sheet({Wire(50, 100, 100, 100)}, 100, 100));
   Expect("BFP{D}{D}D{R}{R}E{ESC}",
@@ -168,6 +175,15 @@ TEST_F(BlockE2e, AfterAMoveGetFindsNothingUntilTheNextSave) {
   // end. The Get placed nothing; the keys after its message go to the
   // command loop (the cursor steps down, P is no command, Esc nothing).
   EXPECT_EQ(Read("OUT.SCH"), Sheet({Wire(100, 110, 120, 110)}, 140, 120));
+}
+
+TEST_F(BlockE2e, AnExportedBlockImportedAtTheCursor) {
+  const Record a = Wire(100, 100, 120, 100);
+  Write("IN.SCH", Sheet({a, Wire(400, 400, 500, 400)}, 100, 100));
+  // Export the wire's rectangle (its end corner, (120, 100), is the
+  // reference); Import the file two steps lower.
+  Run("BEB{R}{R}Eblk.blk{ENTER}BIblk.blk{ENTER}{D}{D}PQWout.sch{ENTER}A");
+  EXPECT_EQ(Read("OUT.SCH"), Sheet({a, Wire(400, 400, 500, 400), Wire(100, 120, 120, 120)}, 120, 120));
 }
 
 }  // namespace
