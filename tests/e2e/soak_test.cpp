@@ -64,7 +64,11 @@ std::string RandomScript(std::uint32_t seed, std::size_t steps) {
     } else if (kind < 91) {
       script += "{!PRTSC}";
     } else if (kind < 95) {
-      std::snprintf(text, sizeof text, "{!KEY %02x %02x}", below(256), below(256));
+      // A raw pair whose character is Q or q would open the Quit list too.
+      int character = below(256);
+      const int scan = below(256);
+      if (character == 'Q' || character == 'q') character = 'x';
+      std::snprintf(text, sizeof text, "{!KEY %02x %02x}", character, scan);
       script += text;
     } else if (kind < 99) {
       std::snprintf(text, sizeof text, "{!WAIT %d}", below(30));
@@ -99,8 +103,9 @@ constexpr std::string_view kParsmithTour =
     "bkg3ny{ESC}bkby1yy{ESC}bkgy2y{ESC}"
     "{!MOVE 30 20}{!CLICK M}";
 
-// A worksheet of crossing wires with junctions, for the schematic editor's
-// tour of Delete, Undo and Block before its random keys.
+// A worksheet of crossing wires with junctions and labels, for the
+// schematic editor's tour of Edit, Delete, Undo and Block before its random
+// keys.
 std::vector<e2e_test::Record> SoakSheetRecords() {
   std::vector<e2e_test::Record> records;
   for (int i = 0; i < 8; ++i) {
@@ -109,14 +114,17 @@ std::vector<e2e_test::Record> SoakSheetRecords() {
     records.push_back({worksheet::ObjectKind::kWire, worksheet_test::LineData(at, 40, at, 320)});
     records.push_back({worksheet::ObjectKind::kJunction, worksheet_test::JunctionData(at, at)});
     records.push_back({worksheet::ObjectKind::kDashedLine, worksheet_test::LineData(at, 330, at + 20, 330)});
+    records.push_back({worksheet::ObjectKind::kLabel, worksheet_test::TextData(at + 10, at, 1, "NET")});
   }
   return records;
 }
 
-// Loads that worksheet, then Delete (Object with a choice, Block, Undo) and
+// Loads that worksheet, then Edit (a label: name, size, orientation), Delete
+// (Object with a choice, Block, Undo) and
 // Block (Move, Drag, Save, Get, Fixup both ways, Export, Import).
 constexpr std::string_view kTreskTour =
     "QIsoak.sch{ENTER}"
+    "e{R}en{RUBOUT}X{ENTER}lsov{ESC}{ESC}{L}"
     "dod{ENTER}{R}{R}{R}d{ESC}dudbb{R}{R}{R}{D}{D}{D}edudu"
     "bmb{R}{R}{R}{D}{D}{D}e{D}{D}{R}pbdb{R}{R}{R}{R}{D}{D}e{L}{L}{D}p"
     "bsb{R}{R}{R}{R}{R}{D}{D}{D}ebg{R}{R}{R}{R}{R}{R}p{D}{D}{D}{D}p{ESC}"
