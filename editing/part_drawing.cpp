@@ -395,4 +395,17 @@ FieldAnchors PartFieldPositions(std::span<const std::uint8_t> part_data) {
   return Anchors(*part, part_data, TextsOfPart(part_data));
 }
 
+std::vector<PinEnd> PinEnds(std::span<const std::uint8_t> part_data) {
+  std::vector<PinEnd> ends;
+  const std::optional<PlacedPart> part = Place(part_data);
+  if (!part) return ends;
+  ForEachDrawnPin(*part, [&](const PinData& pin, std::int32_t px, std::int32_t py,
+                             std::uint8_t drawn_side) {
+    const Step out = Outwards(drawn_side);
+    const std::int32_t length = pin.Short() ? 10 : 30;
+    ends.push_back({px + length * out.x, py + length * out.y});
+  });
+  return ends;
+}
+
 }  // namespace editing

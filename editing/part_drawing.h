@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "editing/part_geometry.h"
 
@@ -25,6 +26,14 @@ void DrawPartGhost(std::span<const std::uint8_t> part_data);
 // outside its body, as a part waiting to be placed shows itself after a
 // quiet spell; a second call removes it. Hides the cursor first.
 void DrawFramedPart(std::span<const std::uint8_t> part_data);
+// The outer end of every drawn pin (30 units out from the body, 10 for a
+// short pin): where wires connect to the part. Empty for a part whose
+// library entry is not loaded.
+struct PinEnd {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+std::vector<PinEnd> PinEnds(std::span<const std::uint8_t> part_data);
 
 // Inverts the box of every visible, non-empty reference, value and field.
 void HighlightPartFields(std::span<const std::uint8_t> part_data);

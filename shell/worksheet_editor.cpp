@@ -1,7 +1,12 @@
 #include "shell/worksheet_editor.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 
+#include "changing/block_command.h"
+#include "changing/delete_command.h"
+#include "changing/edit_command.h"
 #include "editing/part_extents.h"
 #include "editing/worksheet_size.h"
 #include "hardcopy/hardcopy_command.h"
@@ -50,7 +55,10 @@ void CopySizeTables() {
 }  // namespace
 
 void RegisterWorksheetCommands() {
+  Register('B', changing::BlockCommand);
   Register('C', ConditionsCommand);
+  Register('D', changing::DeleteCommand);
+  Register('E', changing::EditCommand);
   Register('F', view::FindCommand);
   Register('G', placing::GetCommand);
   Register('H', hardcopy::HardcopyCommand);
@@ -74,6 +82,10 @@ void StartWorksheetEditor() {
 
   InstallServices(std::make_unique<TreskServices>());
   RegisterWorksheetCommands();
+  for (std::size_t i = 0; i < changing::PartFieldLabels().size(); ++i) {
+    const auto& name = shell.config.FieldNames[i];
+    changing::PartFieldLabels()[i] = std::string(name.data(), strnlen(name.data(), name.size()));
+  }
   editing::UseLibraryPartExtents();
 
   const auto& home = shell.LibraryDirectory;

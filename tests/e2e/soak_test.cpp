@@ -12,9 +12,12 @@
 #include <fstream>
 #include <random>
 
+#include "tests/e2e/saved_sheet_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temporary_folder.h"
+#include "tests/worksheet/record_builders.h"
 #include "ui/key_names.h"
 
 namespace {
@@ -61,7 +64,11 @@ std::string RandomScript(std::uint32_t seed, std::size_t steps) {
     } else if (kind < 91) {
       script += "{!PRTSC}";
     } else if (kind < 95) {
-      std::snprintf(text, sizeof text, "{!KEY %02x %02x}", below(256), below(256));
+      // A raw pair whose character is Q or q would open the Quit list too.
+      int character = below(256);
+      const int scan = below(256);
+      if (character == 'Q' || character == 'q') character = 'x';
+      std::snprintf(text, sizeof text, "{!KEY %02x %02x}", character, scan);
       script += text;
     } else if (kind < 99) {
       std::snprintf(text, sizeof text, "{!WAIT %d}", below(30));
@@ -106,11 +113,52 @@ constexpr std::string_view kParsmithTour =
     "qwtour.lib{ENTER}utour2.lib{ENTER}{ESC}"
     "{!MOVE 30 20}{!CLICK M}";
 
+// A worksheet of crossing wires with junctions and labels, for the
+// schematic editor's tour of Edit, Delete, Undo and Block before its random
+// keys.
+std::vector<e2e_test::Record> SoakSheetRecords() {
+  std::vector<e2e_test::Record> records;
+  for (int i = 0; i < 8; ++i) {
+    const int at = 60 + 30 * i;
+    records.push_back({worksheet::ObjectKind::kWire, worksheet_test::LineData(40, at, 320, at)});
+    records.push_back({worksheet::ObjectKind::kWire, worksheet_test::LineData(at, 40, at, 320)});
+    records.push_back({worksheet::ObjectKind::kJunction, worksheet_test::JunctionData(at, at)});
+    records.push_back({worksheet::ObjectKind::kDashedLine, worksheet_test::LineData(at, 330, at + 20, 330)});
+    records.push_back({worksheet::ObjectKind::kLabel, worksheet_test::TextData(at + 10, at, 1, "NET")});
+  }
+  return records;
+}
+
+// Loads that worksheet, then Edit (a label: name, size, orientation), Delete
+// (Object with a choice, Block, Undo) and
+// Block (Move, Drag, Save, Get, Fixup both ways, Export, Import).
+constexpr std::string_view kTreskTour =
+    "QIsoak.sch{ENTER}"
+    "e{R}en{RUBOUT}X{ENTER}lsov{ESC}{ESC}{L}"
+    "dod{ENTER}{R}{R}{R}d{ESC}dudbb{R}{R}{R}{D}{D}{D}edudu"
+    "bmb{R}{R}{R}{D}{D}{D}e{D}{D}{R}pbdb{R}{R}{R}{R}{D}{D}e{L}{L}{D}p"
+    "bsb{R}{R}{R}{R}{R}{D}{D}{D}ebg{R}{R}{R}{R}{R}{R}p{D}{D}{D}{D}p{ESC}"
+    "bfp{ENTER}{R}{R}d{D}{D}e{ESC}bfp{D}{ENTER}{ENTER}{ENTER}{R}e{ESC}"
+    "beb{R}{R}{R}{D}{D}eblock.blk{ENTER}biblock.blk{ENTER}{R}{R}p";
+
+// The empty worksheet file the schematic editor writes, with the soak's
+// records spliced in, as SOAK.SCH.
+void WriteSoakSheet(const testing_support::fs::path& folder) {
+  testing_support::fs::create_directory(folder / "Racod");
+  const auto run = e2e_test::RunTresk(folder, "QUempty.sch{ENTER}A");
+  ASSERT_EQ(run.ending.status, 0) << run.err;
+  const std::vector<std::uint8_t> empty = testing_support::ReadFileBytes(folder / "Racod" / "EMPTY.SCH");
+  ASSERT_EQ(empty.size(), 32u + 341u);
+  testing_support::WriteFileBytes(folder / "Racod" / "SOAK.SCH",
+                                  e2e_test::WorksheetFile(empty, SoakSheetRecords(), 60, 60));
+}
+
 void Soak(const std::string& program, const std::string& label, std::string_view prelude = {}) {
   const std::size_t steps = SettingOr("RACOD_SOAK_KEYS", 50000);
   const auto first_seed = static_cast<std::uint32_t>(SettingOr("RACOD_SOAK_SEED", 1));
   for (std::uint32_t seed = first_seed; seed < first_seed + 3; ++seed) {
     testing_support::TemporaryFolder folder("racod-e2e");
+    if (label == "tresk") WriteSoakSheet(folder.path());
     // The last step leaves a picture behind: the proof that every step before
     // it was taken.
     const std::string script =
@@ -149,7 +197,7 @@ void Soak(const std::string& program, const std::string& label, std::string_view
   }
 }
 
-TEST(Soak, TheSchematicEditorTakesRandomKeys) { Soak(RACOD_TRESK_PATH, "tresk"); }
+TEST(Soak, TheSchematicEditorTakesRandomKeys) { Soak(RACOD_TRESK_PATH, "tresk", kTreskTour); }
 TEST(Soak, TheLibraryEditorTakesRandomKeys) {
   Soak(RACOD_PARSMITH_PATH, "parsmith", kParsmithTour);
 }

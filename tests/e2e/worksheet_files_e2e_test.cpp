@@ -8,22 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
+#include "tests/e2e/tresk_run.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::seconds;
-
-testing_support::ProgramRun RunTresk(const fs::path& folder, const std::string& keys) {
-  return testing_support::RunIn({RACOD_TRESK_PATH},
-                                {"RACOD_VIDEO=headless", "RACOD_CLOCK=", "DISPLAY=",
-                                 "WAYLAND_DISPLAY=", "RACOD_KEYS=" + keys, "RACOD_SCREENSHOT=",
-                                 "RACOD_NOW=2026-01-02T03:04:05"},
-                                folder, seconds(60));
-}
+using e2e_test::RunTresk;
 
 TEST(WorksheetFiles, SavedQuitAndLoadedAgainByteForByte) {
   testing_support::TemporaryFolder folder("racod-e2e");

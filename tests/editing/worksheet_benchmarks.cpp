@@ -10,7 +10,10 @@
 //   realistic mix (a third of them parts of the drawing tests' library in
 //   all orientations, with wires, labels, junctions and texts) at each zoom
 //   scale, as a share of one 60 Hz frame ("x_frame", 16.7 ms; 1 or less
-//   fits in a frame) and against the same memset ("x_memset").
+//   fits in a frame) and against the same memset ("x_memset");
+// - one cursor step of a Block Drag on that worksheet (the ghost of 297
+//   objects and 297 stretched wires with the block's box, removed and drawn
+//   again one step on) as a share of one 60 Hz frame ("x_frame").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +24,8 @@
 #include <random>
 #include <vector>
 
+#include "changing/block_ghost.h"
+#include "changing/block_rectangle.h"
 #include "drivers/common/dispatcher.h"
 #include "drivers/ega/ega_driver.h"
 #include "editing/edit_options.h"
@@ -274,7 +279,8 @@ void FillRealisticList(int max_x, int max_y) {
   }
 }
 
-void RedrawTwentyThousandObjects(benchmark::State& state) {
+// The E-size worksheet of FillRealisticList, with the drawing library.
+void MakeRealisticWorksheet() {
   Boot();
   // The list grows only in place: it is made again after the library's
   // blocks, so that it can grow to the end of memory.
@@ -283,6 +289,10 @@ void RedrawTwentyThousandObjects(benchmark::State& state) {
   editing::NewWorksheet();
   editing::SelectWorksheetSize('E', true);
   FillRealisticList(4300, 3300);
+}
+
+void RedrawTwentyThousandObjects(benchmark::State& state) {
+  MakeRealisticWorksheet();
   view::Options().GridReferences = false;
   view::Options().VisibleGridDots = false;
   view::View().Scale = static_cast<std::uint16_t>(state.range(0));
@@ -329,6 +339,46 @@ BENCHMARK(RedrawTwentyThousandObjects)
     ->Arg(10)
     ->Arg(20)
     ->Unit(benchmark::kMillisecond);
+
+void DragStepOfABlock(benchmark::State& state) {
+  MakeRealisticWorksheet();
+  view::View().Scale = static_cast<std::uint16_t>(state.range(0));
+  view::View().CursorX = 2150;
+  view::View().CursorY = 1650;
+  view::RecomputeView(true, true);
+  // The block: the first 297 objects that are not wires; the stretched
+  // lines: the first 297 wires.
+  std::vector<worksheet::Position> moved;
+  std::vector<worksheet::Position> stretched;
+  for (worksheet::Position p = worksheet::NextObject(worksheet::kHeaderPosition);
+       p != worksheet::List().end; p = worksheet::NextObject(p)) {
+    const bool wire = worksheet::KindOf(worksheet::FirstByte(p)) == static_cast<std::uint8_t>(ObjectKind::kWire);
+    std::vector<worksheet::Position>& list = wire ? stretched : moved;
+    if (list.size() < 297) list.push_back(p);
+  }
+  const auto ghost = [&](int d) {
+    changing::DrawStretchedLines(stretched, d, d);
+    changing::DrawBlockGhost(moved, d, d);
+    changing::DrawBlockBox(1800 + d, 1400 + d, 2150 + d, 1650 + d, true);
+  };
+  int step = 0;
+  ghost(0);
+  Clock::duration drawing{};
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ghost(step * 10);
+    ghost((step + 1) * 10);
+    drawing += Clock::now() - t0;
+    ++step;
+    ++steps;
+  }
+  const double seconds = std::chrono::duration<double>(drawing).count() / static_cast<double>(steps);
+  state.counters["x_frame"] = seconds / (1.0 / 60.0);
+  state.counters["moved"] = static_cast<double>(moved.size());
+  state.counters["stretched"] = static_cast<double>(stretched.size());
+}
+BENCHMARK(DragStepOfABlock)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "changing/block_command.h"
+#include "changing/delete_command.h"
+#include "changing/edit_command.h"
 #include "host/clock.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
@@ -48,7 +51,8 @@ TEST_F(WorksheetEditorTest, TheCommandsTakeTheirLetters) {
   const struct {
     char letter;
     shell::CommandRoutine routine;
-  } expected[] = {{'C', shell::ConditionsCommand}, {'F', view::FindCommand},
+  } expected[] = {{'B', changing::BlockCommand},     {'C', shell::ConditionsCommand}, {'D', changing::DeleteCommand},
+                  {'E', changing::EditCommand},     {'F', view::FindCommand},
                   {'J', view::JumpCommand},        {'Q', shell::QuitCommand},
                   {'S', shell::SetCommand},
                   {'T', view::TagCommand},         {'Z', view::ZoomCommand}};
