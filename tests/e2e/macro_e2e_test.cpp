@@ -1,14 +1,18 @@
-// Keystroke macros across two runs of the schematic editor, headless: the
+// Keystroke macros across runs of the schematic editor, headless: the
 // first captures a macro while doing the work by hand and writes the macros
 // to a file; the second, in a fresh folder with only that file, reads it,
-// plays the key, and must end on the very same screen.
+// plays the key, and must end on the very same screen, or save the very
+// same worksheet as a run that types the keys itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "host/png_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temporary_folder.h"
 
@@ -64,6 +68,44 @@ TEST(MacroRuns, AMacroCapturedWrittenReadAndPlayedEndsOnTheScreenDoneByHand) {
   const auto start = host::ReadPng((fresh.path() / "fresh.png").string());
   ASSERT_TRUE(start);
   EXPECT_NE(testing_support::FirstDifference(*start, *hand), "");
+}
+
+TEST(MacroRuns, AWirePlacedByAPlayedMacroIsSavedAsTheWirePlacedByHand) {
+  // Place, Wire, B at the start cursor (300, 140), three steps right, two
+  // up, E: two wires sharing the corner (330, 140).
+  const std::string wire = "PWB{R}{R}{R}{U}{U}E";
+  const std::string save = "QUT.SCH{ENTER}A";  // Quit, Update File, the name, Abandon Edits
+
+  TemporaryFolder captured("racod-macro-wire");
+  const ProgramRun first =
+      RunTresk("MC{F6}{ENTER}" + wire + "M" + "MWWIRE.MAC{ENTER}", captured.path());
+  ASSERT_TRUE(first.ending.exited);
+  EXPECT_EQ(first.ending.status, 100) << first.err;
+  EXPECT_EQ(testing_support::ReadText(captured.path() / "WIRE.MAC"),
+            "{F6}=PWB{R}{R}{R}{U}{U}E{}\r\n\x1A");
+
+  TemporaryFolder played("racod-macro-wire-played");
+  std::filesystem::create_directory(played.path() / "Racod");
+  std::filesystem::copy_file(captured.path() / "WIRE.MAC", played.path() / "WIRE.MAC");
+  const ProgramRun second = RunTresk("MRWIRE.MAC{ENTER}{F6}" + save, played.path());
+  ASSERT_TRUE(second.ending.exited);
+  EXPECT_EQ(second.ending.status, 0) << second.err;
+
+  TemporaryFolder typed("racod-macro-wire-typed");
+  std::filesystem::create_directory(typed.path() / "Racod");
+  const ProgramRun third = RunTresk(wire + save, typed.path());
+  ASSERT_TRUE(third.ending.exited);
+  EXPECT_EQ(third.ending.status, 0) << third.err;
+
+  const auto by_macro = testing_support::ReadFileBytes(played.path() / "Racod" / "T.SCH");
+  const auto by_hand = testing_support::ReadFileBytes(typed.path() / "Racod" / "T.SCH");
+  EXPECT_EQ(by_macro, by_hand);
+  // The file header (32), the worksheet header record (338), two wire
+  // records (kind 3, 8 bytes: x1 y1 x2 y2) and the end record.
+  const std::vector<std::uint8_t> wires = {3, 8, 0, 44, 1, 140, 0, 74, 1, 140, 0,
+                                           3, 8, 0, 74, 1, 140, 0, 74, 1, 120, 0};
+  ASSERT_EQ(by_hand.size(), 32u + 338u + wires.size() + 3u);
+  EXPECT_TRUE(std::equal(wires.begin(), wires.end(), by_hand.begin() + 32 + 338));
 }
 
 TEST(MacroRuns, EachProgramPlaysTheCtrlPgDnMacroOfItsStartUpFile) {
