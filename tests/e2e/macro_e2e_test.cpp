@@ -108,6 +108,53 @@ TEST(MacroRuns, AWirePlacedByAPlayedMacroIsSavedAsTheWirePlacedByHand) {
   EXPECT_TRUE(std::equal(wires.begin(), wires.end(), by_hand.begin() + 32 + 338));
 }
 
+// A worksheet record: kind, length, the 16-bit values, then the bytes.
+std::vector<std::uint8_t> Record(std::uint8_t kind, std::initializer_list<int> words,
+                                 std::initializer_list<int> bytes = {}) {
+  std::vector<std::uint8_t> out = {kind, static_cast<std::uint8_t>(2 * words.size() + bytes.size()), 0};
+  for (const int w : words) {
+    out.push_back(static_cast<std::uint8_t>(w & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((w >> 8) & 0xFF));
+  }
+  for (const int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
+  return out;
+}
+
+TEST(MacroRuns, TheDemonstrationMacroDrawsTheCircuitItsCaptionsDescribe) {
+  // Alt+D of the installed DEMO.MAC; the key after its closing pause, then
+  // the worksheet saved through the Quit list.
+  TemporaryFolder folder("racod-macro-demo");
+  std::filesystem::create_directory(folder.path() / "Racod");
+  const ProgramRun run =
+      RunTresk("MRRacod\\DEMO.MAC{ENTER}{\\D}{ENTER}QUDEMO.SCH{ENTER}A", folder.path());
+  ASSERT_TRUE(run.ending.exited);
+  ASSERT_EQ(run.ending.status, 0) << run.err;
+  const auto file = testing_support::ReadFileBytes(folder.path() / "Racod" / "DEMO.SCH");
+
+  // Every step starts from "%": the cursor at (10, 20), then the steps of
+  // 10 the macro text moves.
+  std::vector<std::uint8_t> expected;
+  const auto add = [&expected](const std::vector<std::uint8_t>& record) {
+    expected.insert(expected.end(), record.begin(), record.end());
+  };
+  add(Record(10, {100, 80}, {0, 3, 'V', 'C', 'C'}));  // power: Circle, "VCC"
+  add(Record(3, {100, 80, 300, 80}));                 // the wire, right ...
+  add(Record(3, {300, 80, 300, 200}));                // ... then down
+  add(Record(5, {200, 80}));                          // the junction on it
+  add(Record(3, {200, 80, 200, 200}));                // the second wire
+  add(Record(7, {200, 200, 1}, {2, 'I', 'N'}));       // labels of size 1
+  add(Record(7, {300, 200, 1}, {3, 'O', 'U', 'T'}));
+  const std::string text = "Racod macro demo";
+  std::vector<std::uint8_t> text_record = Record(11, {100, 260, 1}, {static_cast<int>(text.size())});
+  text_record.insert(text_record.end(), text.begin(), text.end());
+  text_record[1] = static_cast<std::uint8_t>(text_record.size() - 3);
+  add(text_record);
+  add({0x0F, 0, 0});  // the end record; no parts, so no library names
+
+  ASSERT_EQ(file.size(), 32u + 338u + expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), file.begin() + 32 + 338));
+}
+
 TEST(MacroRuns, EachProgramPlaysTheCtrlPgDnMacroOfItsStartUpFile) {
   struct Case {
     const char* program;
