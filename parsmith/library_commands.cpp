@@ -157,7 +157,7 @@ void SetSlot(std::array<std::uint8_t, partlib::kPrefixTableBytes>& table, std::s
   std::uint8_t* bytes = table.data() + slot * kSlotBytes;
   std::fill(bytes, bytes + kSlotBytes, std::uint8_t{0});
   bytes[0] = static_cast<std::uint8_t>(text.size());
-  std::memcpy(bytes + 1, text.data(), text.size());
+  std::copy(text.begin(), text.end(), bytes + 1);
 }
 
 // Moves the slots from `row` on down by one (the last falls off) or up by

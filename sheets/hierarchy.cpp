@@ -1,5 +1,6 @@
 #include "sheets/hierarchy.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/memory_arena.h"
@@ -46,7 +47,7 @@ bool PushName(std::string_view name) {
   }
   const std::span<std::uint8_t> buffer = HierarchyBuffer();
   g_hierarchy.CurrentNameOffset = slot;
-  std::memcpy(buffer.data() + slot, name.data(), name.size());
+  std::copy(name.begin(), name.end(), buffer.begin() + slot);
   buffer[slot + name.size()] = 0;
   return true;
 }
