@@ -1,11 +1,11 @@
-#include "parsmith/part_model.h"
+#include "partlib/part_model.h"
 
 #include <cstring>
 
 #include "partlib/body_rasterizer.h"
 #include "partlib/library_format.h"
 
-namespace parsmith {
+namespace partlib {
 namespace {
 
 using partlib::PartLibrary;
@@ -205,4 +205,4 @@ partlib::PartImage ImageOf(const CurrentPart& part) {
   return image;
 }
 
-}  // namespace parsmith
+}  // namespace partlib
