@@ -5,6 +5,7 @@
 #include "dos/dos_services.h"
 #include "parsmith/body_command.h"
 #include "parsmith/editor_services.h"
+#include "parsmith/exchange_commands.h"
 #include "parsmith/library_commands.h"
 #include "parsmith/library_editor.h"
 #include "parsmith/library_quit_command.h"
@@ -206,7 +207,9 @@ void JumpCommand() { view::JumpCommand(EditorCursorTarget()); }
 void RegisterEditorCommands() {
   Register('B', BodyCommand);
   Register('C', ConditionsCommand);
+  Register('E', ExportCommand);
   Register('G', GetCommand);
+  Register('I', ImportCommand);
   Register('J', JumpCommand);
   Register('L', LibraryCommand);
   Register('N', NameCommand);

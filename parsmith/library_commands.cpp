@@ -325,21 +325,13 @@ void UpdateCurrentPart() {
     ui::ShowError(kSheetPathSpaceFull);
     return;
   }
-  for (const partlib::PartName& name : part.names) partlib::DeleteName(library, name.name);
   editor.zoom = 1;
-  partlib::CompactSpaces(library);
   RebuildBitmaps(Rebuild::kForce);
   if (part.graphic) {
     editor.CursorX = static_cast<std::int16_t>(editor.CursorX / kGridStep * kGridStep);
     editor.CursorY = static_cast<std::int16_t>(editor.CursorY / kGridStep * kGridStep);
   }
-  ComputeSideFlags(part);
-  // The names are gone from the library already: it has changed even when
-  // a full space abandons the store.
-  library.changed = true;
-  library.loaded = true;
-  FinishStore(partlib::StorePart(library, ImageOf(part)));
-  partlib::PutInLibraryOrder(library);
+  FinishStore(StoreCurrentPart(library, part));
   part.changed = false;
   RebuildBitmaps(Rebuild::kForce);
   Redraw(false, false);

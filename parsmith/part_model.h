@@ -19,5 +19,6 @@ using partlib::kInternalDatabaseError;
 using partlib::kNormalCapacityMessage;
 using partlib::LoadPart;
 using partlib::LoadReport;
+using partlib::StoreCurrentPart;
 
 }  // namespace parsmith

@@ -304,7 +304,8 @@ class Scanner {
       if (static_cast<std::uint8_t>(c) <= 0x20) {
         Advance();
       } else if (c == '{') {
-        const std::size_t open = at_, open_line = line_, open_start = line_start_;
+        const std::size_t open = at_, open_start = line_start_;
+        const std::uint32_t open_line = line_;
         while (at_ < text_.size() && text_[at_] != '}') Advance();
         if (at_ >= text_.size()) {
           at_ = open;

@@ -3,6 +3,14 @@
 //   racodlib dir FILE [OUT]   the directory listing; with OUT, written to the
 //                             file OUT exactly as the programs write it
 //   racodlib check FILE       every damage, inconsistency and note found
+//   racodlib export LIBRARY NAME FILE
+//                             one part (found by name, prefix or shorthand)
+//                             written as exchange text to FILE
+//   racodlib build LIBRARY TEXT...
+//                             a new library holding the parts of the
+//                             exchange texts, stored in the given order
+//                             as the library editor's Update Current
+//                             stores them
 //
 // FILE and OUT are host paths. Exit status: 0 when the file is a sound,
 // consistent library (notes allowed), 1 when the check finds damage or
@@ -18,8 +26,11 @@
 #include <vector>
 
 #include "partlib/directory_listing.h"
+#include "partlib/exchange_text.h"
 #include "partlib/library_check.h"
 #include "partlib/library_reader.h"
+#include "partlib/library_writer.h"
+#include "partlib/part_model.h"
 #include "partlib/part_library.h"
 
 namespace {
@@ -31,7 +42,9 @@ constexpr int kUnreadable = 2;
 int Usage() {
   std::fputs(
       "usage: racodlib dir FILE [OUT]   print (or write to OUT) the directory listing\n"
-      "       racodlib check FILE       check a library file's consistency\n",
+      "       racodlib check FILE       check a library file's consistency\n"
+      "       racodlib export LIBRARY NAME FILE   write one part as exchange text\n"
+      "       racodlib build LIBRARY TEXT...      make a library from exchange texts\n",
       stderr);
   return kUnreadable;
 }
@@ -152,6 +165,55 @@ int Check(const std::string& path) {
   return kSound;
 }
 
+bool WriteBytes(const std::string& path, const void* data, std::size_t size) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  file.close();
+  if (!file) std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
+  return static_cast<bool>(file);
+}
+
+int Export(const std::string& path, const std::string& name, const std::string& out) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadBytes(path, bytes)) return kUnreadable;
+  partlib::HeapLibrary heap;
+  const partlib::ReadReport report = partlib::ReadLibraryImage(heap.library(), bytes);
+  if (!heap.library().loaded) {
+    PrintMessages(path, report);
+    return kUnreadable;
+  }
+  partlib::CurrentPart part;
+  if (!partlib::FetchPart(heap.library(), name, part).loaded) {
+    std::fprintf(stderr, "%s: no part named %s\n", path.c_str(), name.c_str());
+    return kFindings;
+  }
+  const std::string text = partlib::ExchangeText(part);
+  return WriteBytes(out, text.data(), text.size()) ? kSound : kUnreadable;
+}
+
+int Build(const std::string& path, const std::vector<std::string>& texts) {
+  partlib::HeapLibrary heap;
+  partlib::PartLibrary& library = heap.library();
+  library.loaded = true;
+  for (const std::string& text_path : texts) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBytes(text_path, bytes)) return kUnreadable;
+    partlib::CurrentPart part;
+    const partlib::ExchangeReadResult read = partlib::ReadExchangeText(bytes, part);
+    if (!read.ok) {
+      std::fprintf(stderr, "%s: %s\n", text_path.c_str(), partlib::ExchangeErrorText(read).c_str());
+      return kFindings;
+    }
+    const partlib::StoreOutcome stored = partlib::StoreCurrentPart(library, part);
+    if (stored != partlib::StoreOutcome::kStored) {
+      std::fprintf(stderr, "%s: the library has no room for this part\n", text_path.c_str());
+      return kFindings;
+    }
+  }
+  const std::vector<std::uint8_t> image = partlib::EncodeLibrary(library);
+  return WriteBytes(path, image.data(), image.size()) ? kSound : kUnreadable;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,5 +223,9 @@ int main(int argc, char** argv) {
     return Directory(argv[2], argc == 4 ? argv[3] : nullptr);
   }
   if (command == "check" && argc == 3) return Check(argv[2]);
+  if (command == "export" && argc == 5) return Export(argv[2], argv[3], argv[4]);
+  if (command == "build" && argc >= 4) {
+    return Build(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+  }
   return Usage();
 }

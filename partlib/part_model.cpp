@@ -4,6 +4,7 @@
 
 #include "partlib/body_rasterizer.h"
 #include "partlib/library_format.h"
+#include "partlib/space_compaction.h"
 
 namespace partlib {
 namespace {
@@ -180,6 +181,19 @@ LoadReport FetchPart(const PartLibrary& library, std::string_view name, CurrentP
   }
   ClearPart(part);
   return {};
+}
+
+partlib::StoreOutcome StoreCurrentPart(partlib::PartLibrary& library, CurrentPart& part) {
+  for (const partlib::PartName& name : part.names) partlib::DeleteName(library, name.name);
+  partlib::CompactSpaces(library);
+  ComputeSideFlags(part);
+  // The names are gone from the library already: it has changed even when
+  // a full space abandons the store.
+  library.changed = true;
+  library.loaded = true;
+  const partlib::StoreOutcome outcome = partlib::StorePart(library, ImageOf(part));
+  if (outcome == partlib::StoreOutcome::kStored) partlib::PutInLibraryOrder(library);
+  return outcome;
 }
 
 partlib::PartImage ImageOf(const CurrentPart& part) {

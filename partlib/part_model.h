@@ -83,6 +83,12 @@ LoadReport LoadPart(const partlib::PartLibrary& library, std::uint16_t entry, Cu
 // loaded afterwards.
 LoadReport FetchPart(const partlib::PartLibrary& library, std::string_view name, CurrentPart& part);
 
+// Stores the part into the library as Library "Update Current" does: its
+// names are taken from whatever part holds them, the spaces compacted, the
+// part stored and, when it was stored, the directory put in library order.
+// The library is marked loaded and changed. Side flags come from the pins.
+partlib::StoreOutcome StoreCurrentPart(partlib::PartLibrary& library, CurrentPart& part);
+
 // The part as the store writes it, with the scale-1 bitmap of each graphic
 // body rasterized from its vector tables.
 partlib::PartImage ImageOf(const CurrentPart& part);

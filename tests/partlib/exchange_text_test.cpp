@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,15 @@ constexpr std::uint16_t Pin(unsigned side, unsigned offset, unsigned shape, unsi
   return static_cast<std::uint16_t>((type << 13) | (shape << 10) | (side << 7) | offset);
 }
 
+PartName Named(std::string name, std::optional<std::string> path = std::nullopt,
+                std::uint16_t mask = 0) {
+  PartName entry;
+  entry.name = std::move(name);
+  entry.sheet_path = std::move(path);
+  entry.prefix_mask = mask;
+  return entry;
+}
+
 PinImage MakePin(std::uint16_t word, std::string name, std::vector<std::uint8_t> numbers) {
   PinImage pin;
   pin.pin_word = word;
@@ -44,9 +54,9 @@ TEST(ExchangeTextTest, ExportWritesTheDocumentedLayout) {
   part.y_extent = 10;
   part.parts_per_package = 1;
   part.reference_prefix = "R";
-  part.names.push_back({.name = "R1X", .sheet_path = "SUB.SCH", .prefix_mask = 0x8000});
+  part.names.push_back(Named("R1X", "SUB.SCH", 0x8000));
   part.Pins(Body::kNormal).push_back(MakePin(Pin(0, 0, 0, 4), "A", {5}));
-  part.Pins(Body::kNormal).push_back(MakePin(Pin(2, 1, 4, 7), std::string(1, '\x27' | 0x80), {6}));
+  part.Pins(Body::kNormal).push_back(MakePin(Pin(2, 1, 4, 7), std::string(1, static_cast<char>(0xA7)), {6}));
   part.Vectors(Body::kNormal).lines.push_back({0, 0, 10, 0});
 
   std::string expected =
@@ -75,7 +85,7 @@ TEST(ExchangeTextTest, ShapesGridArraysAndWideBodiesAreWrittenInTheirFields) {
   part.y_extent = 20;
   part.grid_array = true;
   part.parts_per_package = 1;
-  part.names.push_back({.name = "PGA"});
+  part.names.push_back(Named("PGA"));
   PinImage pin;
   pin.pin_word = Pin(3, 2, 3, 5);  // top, dot clock, hiZ
   pin.grid_number = "A12";
@@ -98,7 +108,7 @@ TEST(ExchangeTextTest, ShapesGridArraysAndWideBodiesAreWrittenInTheirFields) {
   wide.graphic = true;
   wide.x_extent = 100;
   wide.y_extent = 10;
-  wide.names.push_back({.name = "W"});
+  wide.names.push_back(Named("W"));
   wide.Vectors(Body::kNormal).circles.push_back({-25, 7, 0});
   const std::string text = ExchangeText(wide);
   EXPECT_NE(text.find("      {" + std::string(100, ' ') + "1}\r\n"), std::string::npos);
@@ -156,8 +166,8 @@ TEST(ExchangeTextTest, ExportThenImportGivesTheSamePart) {
   part.y_extent = 40;
   part.parts_per_package = 4;
   part.reference_prefix = "IC'X";
-  part.names.push_back({.name = "7400", .prefix_mask = 0xC000});
-  part.names.push_back({.name = "NAND'2", .sheet_path = "GATE.SCH", .prefix_mask = 0x4000});
+  part.names.push_back(Named("7400", std::nullopt, 0xC000));
+  part.names.push_back(Named("NAND'2", "GATE.SCH", 0x4000));
   const std::string overbarred_c = std::string(1, static_cast<char>('C' | 0x80)) + "LR";
   for (const Body body : {Body::kNormal, Body::kConvert}) {
     auto& pins = part.Pins(body);
@@ -212,7 +222,7 @@ TEST(ExchangeTextTest, ExportThenImportGivesTheSamePart) {
   grid.y_extent = 30;
   grid.grid_array = true;
   grid.parts_per_package = 1;
-  grid.names.push_back({.name = "BGA"});
+  grid.names.push_back(Named("BGA"));
   PinImage pin = MakePin(Pin(0, 1, 0, 1), "D0", {});
   pin.grid_number = "AA15";
   grid.Pins(Body::kNormal).push_back(pin);
@@ -334,7 +344,7 @@ TEST(ExchangeTextTest, RefusalsNameTheMessageAndTheToken) {
   for (const Refusal& refusal : cases) {
     CurrentPart part;
     part.loaded = true;
-    part.names.push_back({.name = "OLD"});
+    part.names.push_back(Named("OLD"));
     const ExchangeReadResult result = Read(refusal.text, part);
     EXPECT_FALSE(result.ok) << refusal.label;
     EXPECT_EQ(result.message, refusal.message) << refusal.label;
