@@ -137,3 +137,43 @@ TEST(LibraryTool, TheLibraryEditorsWrittenLibraryIsConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Build stores the texts in order as Update Current does, so a later part
+// takes over a name an earlier one had; export writes a part found by name.
+TEST(LibraryTool, BuildStoresTextsInOrderAndExportWritesAPart) {
+  testing_support::TestFolder folder;
+  const auto write = [&](const char* name, const std::string& text) {
+    partlib_test::WriteHostFile(folder.path() / name,
+                                std::vector<std::uint8_t>(text.begin(), text.end()));
+    return (folder.path() / name).string();
+  };
+  const std::string first = write("a.txt", "'FIRST' 'SHARED' 1 1 1 L1 1 IN 'A'");
+  const std::string second = write("b.txt", "'SECOND' 'SHARED' 2 3 1 R2 7 OUT 'Q'");
+  const std::string library = (folder.path() / "out.lib").string();
+  const ToolRun built = RunTool("build " + library + " " + first + " " + second);
+  ASSERT_EQ(built.status, 0) << built.output;
+  EXPECT_EQ(RunTool("check " + library).status, 0);
+
+  const std::string shared = (folder.path() / "shared.txt").string();
+  ASSERT_EQ(RunTool("export " + library + " SHARED " + shared).status, 0);
+  EXPECT_EQ(testing_support::FileText(shared),
+            "'SECOND'\r\n'SHARED'\r\n"
+            "{X Size =}   2      {Y Size =}   3      {Parts per Package =}   1\r\n"
+            "R2       7         OUT 'Q'\r\n\r\n");
+  const std::string alone = (folder.path() / "first.txt").string();
+  ASSERT_EQ(RunTool("export " + library + " FIRST " + alone).status, 0);
+  EXPECT_EQ(testing_support::FileText(alone).substr(0, 11), "'FIRST'\r\n{X");
+
+  const ToolRun missing = RunTool("export " + library + " NOPE " + alone);
+  EXPECT_EQ(missing.status, 1);
+  const std::string broken = write("c.txt", "'BAD' 0 1 1");
+  const ToolRun refused = RunTool("build " + library + " " + broken);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.output.find("<<<X Size must be non-ZERO>>> Line:    1 Column:  7"),
+            std::string::npos)
+      << refused.output;
+}
+
+}  // namespace

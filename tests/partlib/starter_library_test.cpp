@@ -60,5 +60,45 @@ TEST(StarterLibraryTest, TheLibraryToolFindsItConsistent) {
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// The list in README.md is the tool's directory listing, line for line
+// (carriage returns and trailing blanks aside).
+TEST(StarterLibraryTest, TheReadmeListsThePartsOfTheLibrary) {
+  const std::string command =
+      std::string(RACOD_LIBRARY_TOOL) + " dir " + RACOD_STARTER_LIBRARY;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string listing;
+  char buffer[512];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) listing.append(buffer, n);
+  ASSERT_EQ(::pclose(pipe), 0);
+  const auto lines_of = [](const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text + "\n") {
+      if (c == '\r') continue;
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+  };
+  const std::vector<std::uint8_t> readme_bytes = FileBytes(RACOD_README);
+  const std::string readme(readme_bytes.begin(), readme_bytes.end());
+  const std::string begin = "<!-- starter parts begin -->\n```\n";
+  const std::size_t from = readme.find(begin);
+  const std::size_t to = readme.find("```\n<!-- starter parts end -->");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(lines_of(readme.substr(from + begin.size(), to - from - begin.size())),
+            lines_of(listing))
+      << "run scripts/update-starter-parts-list.sh";
+}
+
 }  // namespace
 }  // namespace partlib
