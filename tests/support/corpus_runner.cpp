@@ -1,6 +1,7 @@
 // Runs a fuzz target's checks over every file of its corpus folder: the
 // seed inputs, and any crash the fuzzer found, kept there under a name of
-// its own. Built once per target (racod_fuzz_target in
+// its own, also in folders below it (a link to a folder of real files
+// counts). Built once per target (racod_fuzz_target in
 // tests/CMakeLists.txt), which names the folder, the test suite and the
 // fewest files the folder must hold.
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ namespace {
 
 TEST(RACOD_CORPUS_SUITE, EveryFileRunsThroughTheFuzzTarget) {
   std::size_t files = 0;
-  for (const auto& item : std::filesystem::directory_iterator(RACOD_CORPUS_DIR)) {
+  for (const auto& item : std::filesystem::recursive_directory_iterator(
+           RACOD_CORPUS_DIR, std::filesystem::directory_options::follow_directory_symlink)) {
     if (!item.is_regular_file()) continue;
     std::ifstream file(item.path(), std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
