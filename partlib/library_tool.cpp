@@ -97,15 +97,19 @@ void PrintMessages(const std::string& path, const partlib::ReadReport& report) {
   if (!report.detail.empty()) std::fprintf(stderr, "%s: %s\n", path.c_str(), report.detail.c_str());
 }
 
-int Directory(const std::string& path, const char* out) {
+// Reads a library file into the heap tables; prints why not and returns
+// false when it cannot be read as a library.
+bool LoadLibraryFile(const std::string& path, partlib::HeapLibrary& heap) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadBytes(path, bytes)) return kUnreadable;
-  partlib::HeapLibrary heap;
+  if (!ReadBytes(path, bytes)) return false;
   const partlib::ReadReport report = partlib::ReadLibraryImage(heap.library(), bytes);
-  if (!heap.library().loaded) {
-    PrintMessages(path, report);
-    return kUnreadable;
-  }
+  if (!heap.library().loaded) PrintMessages(path, report);
+  return heap.library().loaded;
+}
+
+int Directory(const std::string& path, const char* out) {
+  partlib::HeapLibrary heap;
+  if (!LoadLibraryFile(path, heap)) return kUnreadable;
   const partlib::LibraryView view = partlib::ViewOf(heap.library());
   const std::string name = BaseName(path);
   if (out == nullptr) {
@@ -174,14 +178,8 @@ bool WriteBytes(const std::string& path, const void* data, std::size_t size) {
 }
 
 int Export(const std::string& path, const std::string& name, const std::string& out) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadBytes(path, bytes)) return kUnreadable;
   partlib::HeapLibrary heap;
-  const partlib::ReadReport report = partlib::ReadLibraryImage(heap.library(), bytes);
-  if (!heap.library().loaded) {
-    PrintMessages(path, report);
-    return kUnreadable;
-  }
+  if (!LoadLibraryFile(path, heap)) return kUnreadable;
   partlib::CurrentPart part;
   if (!partlib::FetchPart(heap.library(), name, part).loaded) {
     std::fprintf(stderr, "%s: no part named %s\n", path.c_str(), name.c_str());

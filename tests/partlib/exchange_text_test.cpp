@@ -78,14 +78,20 @@ TEST(ExchangeTextTest, ExportWritesTheDocumentedLayout) {
   EXPECT_EQ(ExchangeText(part), expected);
 }
 
-TEST(ExchangeTextTest, ShapesGridArraysAndWideBodiesAreWrittenInTheirFields) {
+// A grid-array block part of size x size grid steps without pins.
+CurrentPart GridArrayPart(std::uint16_t size, std::string name) {
   CurrentPart part;
   part.loaded = true;
-  part.x_extent = 20;
-  part.y_extent = 20;
+  part.x_extent = static_cast<std::uint16_t>(10 * size);
+  part.y_extent = static_cast<std::uint16_t>(10 * size);
   part.grid_array = true;
   part.parts_per_package = 1;
-  part.names.push_back(Named("PGA"));
+  part.names.push_back(Named(std::move(name)));
+  return part;
+}
+
+TEST(ExchangeTextTest, ShapesGridArraysAndWideBodiesAreWrittenInTheirFields) {
+  CurrentPart part = GridArrayPart(2, "PGA");
   PinImage pin;
   pin.pin_word = Pin(3, 2, 3, 5);  // top, dot clock, hiZ
   pin.grid_number = "A12";
@@ -216,13 +222,7 @@ TEST(ExchangeTextTest, ExportThenImportGivesTheSamePart) {
   // Left, bottom (the power pin on the bottom does not count), right, top.
   EXPECT_EQ(read.side_flags, 0b1101'1101);
 
-  CurrentPart grid;
-  grid.loaded = true;
-  grid.x_extent = 30;
-  grid.y_extent = 30;
-  grid.grid_array = true;
-  grid.parts_per_package = 1;
-  grid.names.push_back(Named("BGA"));
+  CurrentPart grid = GridArrayPart(3, "BGA");
   PinImage pin = MakePin(Pin(0, 1, 0, 1), "D0", {});
   pin.grid_number = "AA15";
   grid.Pins(Body::kNormal).push_back(pin);
